@@ -1,0 +1,80 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+
+namespace app {
+
+std::string Usage() {
+  return "usage: brawler [options]\n"
+         "  --data-dir DIR      keep progress and settings in DIR\n"
+         "  --fullscreen        start in full screen (F11 toggles)\n"
+         "  --scene NAME        open a scene directly (SettingTool opens the stage setting tool)\n"
+         "  --headless          render offscreen, without a window\n"
+         "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   with --headless: write the last frame to FILE as PNG\n"
+         "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& dst) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      dst = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--frames") {
+      std::string n;
+      if (!value(n)) return false;
+      char* end = nullptr;
+      long v = std::strtol(n.c_str(), &end, 10);
+      if (!end || *end || v < 0 || v > 100000000) {
+        error = "--frames needs a whole number of frames";
+        return false;
+      }
+      o.frames = static_cast<int>(v);
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+int Run(const Options& opts) {
+  eng::World world;
+  eng::PlatformOptions p;
+  p.title = "Brawler";
+  p.fullscreen = opts.fullscreen;
+  p.headless = opts.headless;
+  p.maxFrames = opts.frames;
+  p.screenshot = opts.screenshot;
+  eng::Platform platform(world, p);
+  if (!platform.Open()) return 1;
+  RegisterScenes(world);
+  std::string first = opts.scene.empty() ? std::string(kBootScene) : opts.scene;
+  if (!world.LoadScene(first)) return 1;
+  return platform.Loop();
+}
+
+}  // namespace app

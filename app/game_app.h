@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+struct Options {
+  std::string dataDir;      // empty: the default data folder
+  std::string scene;        // empty: the boot scene
+  std::string screenshot;   // with --headless: where to write the last frame
+  bool fullscreen = false;
+  bool headless = false;
+  int frames = 0;           // 0: until the window closes
+  bool help = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string Usage();
+int Run(const Options& opts);
+
+inline constexpr std::string_view kBootScene = "Boot";
+void RegisterScenes(eng::World& world);
+
+}  // namespace app
