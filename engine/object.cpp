@@ -157,7 +157,8 @@ void Script::SetEnabled(bool e) {
 }
 
 bool Script::isActiveAndEnabled() const {
-  return enabled_ && object_ && !object_->staged_ && !IsDestroyed() && object_->activeInHierarchy();
+  return enabled_ && object_ && !object_->staged_ && !IsDestroyed() && !object_->IsDestroyed() &&
+         object_->activeInHierarchy();
 }
 
 RoutineId Script::StartRoutine(Routine r) { return world().StartRoutine(this, std::move(r)); }
