@@ -6,6 +6,6 @@
 namespace eng {
 
 std::filesystem::path DataDir();                     // created on first use
-void SetDataDir(const std::filesystem::path& dir);  // --data-dir, tests
+void SetDataDir(const std::filesystem::path& dir);  // --data-dir, tests; empty: back to the default
 
 }  // namespace eng

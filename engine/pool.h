@@ -23,7 +23,10 @@ class ObjectPool : public Script {
  public:
   struct PoolDef {
     std::string name;
-    std::function<GameObject*(World&, GameObject* parent)> make;  // the template
+    // The template. Called inside a build scope with the pool's own object as parent (so copies
+    // leave with its scene); the copy is made inactive before the scope ends, so its scripts get
+    // OnCreatedByPool with the builder's fields set and wake (Awake, OnEnable) when first taken.
+    std::function<GameObject*(World&, GameObject* parent)> make;
     int preload = 0;  // copies made when the pool is configured
   };
 

@@ -4,6 +4,7 @@
 // starts from defaults with a log line.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -42,11 +43,14 @@ class Prefs {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  bool SetAside(const std::string& why);
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   std::string lastError_;
   std::filesystem::path setAside_;
   bool dirty_ = false;
+  // A damaged file that could not be moved aside is never written over; Save retries the move.
+  std::string unmovedDamage_;
 };
 
 }  // namespace eng

@@ -16,7 +16,9 @@ class GameObject;
 
 namespace Resources {
 
-void SetRoot(const std::filesystem::path& dir);  // default: the build's resources/ folder
+// Default: $BRAWLER_RESOURCES when set, else the build's resources/ folder; an empty dir goes
+// back to that default.
+void SetRoot(const std::filesystem::path& dir);
 const std::filesystem::path& Root();
 
 // The file a resource path names, or nullopt for a missing resource or a path that would

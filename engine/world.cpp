@@ -498,10 +498,16 @@ void World::ProcessSceneChanges() {
       def->build(*this);
       buildingStaged_ = false;
       load->progress_ = 0.9f;
+      // A load that was never held activates at the next frame's end, like any other.
+      load->allowSeen_ = load->allowSceneActivation;
     }
     return;  // the earliest a finished load can activate is the next frame's end
   }
   if (!load->allowSceneActivation) return;
+  if (!load->allowSeen_) {
+    load->allowSeen_ = true;
+    return;
+  }
   asyncLoad_.reset();
   ActivateScene(*def, true);
   load->progress_ = 1;

@@ -33,6 +33,7 @@ class AsyncLoad {
   bool done_ = false;
   bool cancelled_ = false;
   int framesDone_ = 0;
+  bool allowSeen_ = false;  // activation waits one frame after it is allowed, so 100 % is seen
 };
 
 struct SceneDef {

@@ -36,6 +36,9 @@ TEST(Scenes, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(h.world().activeSceneName(), "Start");
   EXPECT_EQ(h.Find("TitleRoot"), nullptr);
   load->allowSceneActivation = true;
+  h.Step();  // the frame that allowed it is still drawn with the old scene
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(h.world().activeSceneName(), "Start");
   h.Step();
   EXPECT_TRUE(load->isDone());
   EXPECT_EQ(h.world().activeSceneName(), "Title");

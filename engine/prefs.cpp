@@ -1,0 +1,377 @@
+#include "engine/prefs.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/file_io.h"
+#include "engine/log.h"
+
+// File layout (typed, so an int read back is still an int):
+//   {"version":1,"values":{"BGM":{"int":1},"vol":{"float":0.5},"nickname":{"string":"..."}}}
+// Floats that JSON cannot hold are {"float":"nan"|"inf"|"-inf"}; strings that are not valid
+// UTF-8 are {"hex":"..."}, and keys that are not are kept in "hexKeys" by their hex form, so
+// every byte comes back as it went in.
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+constexpr int kVersion = 1;
+
+std::shared_ptr<Prefs>& SharedSlot() {
+  static std::shared_ptr<Prefs> p;
+  return p;
+}
+
+// Well-formed UTF-8 as RFC 3629 has it (no overlong forms, no surrogates, nothing past
+// U+10FFFF): exactly what a JSON reader accepts inside a string.
+bool IsUtf8(std::string_view s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  while (i < n) {
+    unsigned char c = at(i);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    if (at(i + 1) < lo || at(i + 1) > hi) return false;
+    for (size_t k = 2; k < len; ++k)
+      if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
+    i += len;
+  }
+  return true;
+}
+
+// A quoted JSON string; s must be valid UTF-8.
+void AppendQuoted(std::string& out, std::string_view s) {
+  static const char* digits = "0123456789abcdef";
+  out += '"';
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+std::string ToHex(const std::string& s) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> FromHex(const std::string& s) {
+  if (s.size() % 2) return std::nullopt;
+  std::string out;
+  out.reserve(s.size() / 2);
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// One stored value, or nullopt (with the reason) when its shape is not one we write.
+template <class Value>
+std::optional<Value> ParseValue(const Json& v, std::string* why) {
+  if (!v.is_object() || v.size() != 1) {
+    *why = "a value is not a one-member object";
+    return std::nullopt;
+  }
+  const auto member = v.begin();
+  const std::string& kind = member.key();
+  const Json& x = member.value();
+  if (kind == "int") {
+    if (x.is_number_integer() && !x.is_number_unsigned()) {
+      auto i = x.get<int64_t>();
+      if (i >= INT_MIN && i <= INT_MAX) return Value(static_cast<int>(i));
+    } else if (x.is_number_unsigned() && x.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)) {
+      return Value(static_cast<int>(x.get<uint64_t>()));
+    }
+    *why = "an int value is not a 32-bit integer";
+    return std::nullopt;
+  }
+  if (kind == "float") {
+    if (x.is_number()) {
+      double d = x.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return Value(static_cast<float>(d));
+    } else if (x.is_string()) {
+      const auto& s = x.get_ref<const std::string&>();
+      if (s == "nan") return Value(std::numeric_limits<float>::quiet_NaN());
+      if (s == "inf") return Value(std::numeric_limits<float>::infinity());
+      if (s == "-inf") return Value(-std::numeric_limits<float>::infinity());
+    }
+    *why = "a float value is not a float";
+    return std::nullopt;
+  }
+  if (kind == "string" && x.is_string()) return Value(x.get<std::string>());
+  if (kind == "hex" && x.is_string()) {
+    if (auto s = FromHex(x.get_ref<const std::string&>())) return Value(std::move(*s));
+  }
+  *why = "a value has an unknown type or a wrong content";
+  return std::nullopt;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Prefs::Prefs() = default;
+
+void Prefs::Load() {
+  values_.clear();
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return;  // first run
+
+  std::string why;
+  std::optional<std::string> text = ReadFile(file_, &why);
+  if (!text) {
+    SetAside("unreadable: " + why);
+    return;
+  }
+  Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    SetAside("not valid JSON");
+    return;
+  }
+  const Json* values = nullptr;
+  if (!doc.is_object()) {
+    why = "not a JSON object";
+  } else if (auto v = doc.find("version"); v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kVersion) {
+    why = "missing or unknown version";
+  } else if (auto vs = doc.find("values"); vs == doc.end() || !vs->is_object()) {
+    why = "no \"values\" object";
+  } else {
+    values = &*vs;
+  }
+  if (!values) {
+    SetAside(why);
+    return;
+  }
+  std::map<std::string, Value> loaded;
+  for (const auto& [key, v] : values->items()) {
+    auto parsed = ParseValue<Value>(v, &why);
+    if (!parsed) {
+      SetAside(why + " (key \"" + key + "\")");
+      return;
+    }
+    loaded.emplace(key, std::move(*parsed));
+  }
+  if (auto hk = doc.find("hexKeys"); hk != doc.end()) {
+    if (!hk->is_object()) {
+      SetAside("\"hexKeys\" is not an object");
+      return;
+    }
+    for (const auto& [hexKey, v] : hk->items()) {
+      auto key = FromHex(hexKey);
+      auto parsed = key ? ParseValue<Value>(v, &why) : std::nullopt;
+      if (!parsed) {
+        SetAside(key ? why : "a hex key is not hex");
+        return;
+      }
+      loaded.insert_or_assign(std::move(*key), std::move(*parsed));
+    }
+  }
+  values_ = std::move(loaded);
+}
+
+bool Prefs::SetAside(const std::string& why) {
+  std::filesystem::path aside;
+  const std::string base = file_.string() + ".damaged-" + Timestamp();
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    aside = n == 0 ? base : base + "-" + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+  }
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    unmovedDamage_ = why;
+    LogError("preferences file " + file_.string() + " is damaged (" + why + ") and could not be moved to " +
+             aside.string() + ": " + ec.message() + "; starting from defaults, the file is left as it is");
+    return false;
+  }
+  unmovedDamage_.clear();
+  setAside_ = aside;
+  LogWarning("preferences file " + file_.string() + " is damaged (" + why + "); moved it to " + aside.string() +
+             " and started from defaults");
+  return true;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* s = std::get_if<std::string>(&it->second);
+  return s ? *s : def;
+}
+
+int Prefs::GetInt(const std::string& key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* i = std::get_if<int>(&it->second);
+  return i ? *i : def;
+}
+
+float Prefs::GetFloat(const std::string& key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* f = std::get_if<float>(&it->second);
+  return f ? *f : def;
+}
+
+void Prefs::SetString(const std::string& key, std::string value) {
+  values_[key] = std::move(value);
+  dirty_ = true;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key)) dirty_ = true;
+}
+
+void Prefs::DeleteAll() {
+  if (!values_.empty()) dirty_ = true;
+  values_.clear();
+}
+
+bool Prefs::Save() {
+  if (file_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  std::error_code ec;
+  if (!unmovedDamage_.empty() &&
+      std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found)
+    unmovedDamage_.clear();  // gone meanwhile: nothing left to protect
+  if (!unmovedDamage_.empty() && !SetAside(unmovedDamage_)) {
+    lastError_ = "the damaged file " + file_.string() + " could not be moved aside, so it is not written over";
+    LogError("could not save preferences: " + lastError_);
+    return false;
+  }
+  // Written by hand, one value a line: the game saves after every coin, so this must stay cheap.
+  std::string out, hexOut;
+  out.reserve(64 + values_.size() * 80);
+  out += "{\n \"version\": " + std::to_string(kVersion) + ",\n \"values\": {";
+  bool first = true, firstHex = true;
+  for (const auto& [key, v] : values_) {
+    // A member name must be valid UTF-8 too; other keys go under their hex form.
+    const bool plainKey = IsUtf8(key);
+    std::string& dst = plainKey ? out : hexOut;
+    bool& isFirst = plainKey ? first : firstHex;
+    dst += isFirst ? "\n  " : ",\n  ";
+    isFirst = false;
+    AppendQuoted(dst, plainKey ? key : ToHex(key));
+    if (const int* i = std::get_if<int>(&v)) {
+      dst += ": {\"int\": " + std::to_string(*i) + "}";
+    } else if (const float* f = std::get_if<float>(&v)) {
+      dst += ": {\"float\": ";
+      if (std::isnan(*f)) {
+        dst += "\"nan\"";
+      } else if (std::isinf(*f)) {
+        dst += *f > 0 ? "\"inf\"" : "\"-inf\"";
+      } else {
+        // The float widened to double is exact, and the shortest text of that double reads
+        // back to it; a '.' keeps "-0" and "2" from reading back as integers.
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f));
+        std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+        dst += text;
+        if (text.find_first_of(".e") == std::string_view::npos) dst += ".0";
+      }
+      dst += "}";
+    } else {
+      const auto& str = std::get<std::string>(v);
+      if (IsUtf8(str)) {
+        dst += ": {\"string\": ";
+        AppendQuoted(dst, str);
+      } else {
+        dst += ": {\"hex\": ";
+        AppendQuoted(dst, ToHex(str));
+      }
+      dst += "}";
+    }
+  }
+  out += first ? "}" : "\n }";
+  if (!hexOut.empty()) out += ",\n \"hexKeys\": {" + hexOut + "\n }";
+  out += "\n}\n";
+  std::string error;
+  if (!WriteFileAtomic(file_, out, &error)) {
+    lastError_ = error;
+    LogError("could not save preferences to " + file_.string() + ": " + error);
+    return false;
+  }
+  lastError_.clear();
+  dirty_ = false;
+  return true;
+}
+
+Prefs& Prefs::Shared() {
+  auto& p = SharedSlot();
+  if (!p) p = std::make_shared<Prefs>();
+  return *p;
+}
+
+void Prefs::SetShared(std::shared_ptr<Prefs> prefs) { SharedSlot() = std::move(prefs); }
+
+}  // namespace eng
