@@ -1,0 +1,102 @@
+#include "core/game_settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/file_io.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
+namespace core {
+namespace {
+
+std::optional<GameSettings>& SharedSlot() {
+  static std::optional<GameSettings> slot;
+  return slot;
+}
+
+bool OffsetInRange(long long v) { return v > 0 && v <= GameSettings::kMaxSecretOffset; }
+
+// The messages name the setting and where it came from, never its value.
+void SetKey(GameSettings& s, const std::string& key, std::string_view source) {
+  if (key.empty()) {
+    eng::LogWarning(std::string("Ignoring an empty secret key from ") + std::string(source));
+    return;
+  }
+  s.secretKey = key;
+}
+
+void SetOffset(GameSettings& s, long long v, std::string_view source) {
+  if (!OffsetInRange(v)) {
+    eng::LogWarning(std::string("Ignoring an out-of-range secret offset from ") + std::string(source));
+    return;
+  }
+  s.secretOffset = static_cast<int>(v);
+}
+
+void ApplyFile(GameSettings& s, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::string error;
+  auto text = eng::ReadFile(file, &error);
+  if (!text) {
+    eng::LogWarning("Cannot read " + file.string() + " (" + error + "); using built-in settings");
+    return;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    eng::LogWarning(file.string() + " is not a JSON object; using built-in settings");
+    return;
+  }
+  const std::string where = file.filename().string();
+  if (auto it = j.find("secret_key"); it != j.end()) {
+    if (it->is_string())
+      SetKey(s, it->get<std::string>(), where);
+    else
+      eng::LogWarning("secret_key in " + where + " is not a string; ignored");
+  }
+  if (auto it = j.find("secret_offset"); it != j.end()) {
+    if (it->is_number_integer())
+      SetOffset(s, it->get<long long>(), where);
+    else
+      eng::LogWarning("secret_offset in " + where + " is not a whole number; ignored");
+  }
+}
+
+void ApplyEnvironment(GameSettings& s) {
+  if (const char* key = std::getenv(GameSettings::kKeyEnv)) SetKey(s, key, GameSettings::kKeyEnv);
+  if (const char* off = std::getenv(GameSettings::kOffsetEnv)) {
+    std::string_view text(off);
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+      eng::LogWarning(std::string(GameSettings::kOffsetEnv) + " is not a whole number; ignored");
+    else
+      SetOffset(s, v, GameSettings::kOffsetEnv);
+  }
+}
+
+}  // namespace
+
+GameSettings GameSettings::Load(const std::filesystem::path& file) {
+  GameSettings s;
+  ApplyFile(s, file);
+  ApplyEnvironment(s);
+  return s;
+}
+
+const GameSettings& GameSettings::Shared() {
+  auto& slot = SharedSlot();
+  if (!slot) slot = Load(eng::DataDir() / kFileName);
+  return *slot;
+}
+
+void GameSettings::SetShared(const GameSettings& settings) { SharedSlot() = settings; }
+
+void GameSettings::ResetShared() { SharedSlot().reset(); }
+
+}  // namespace core
