@@ -1,0 +1,15 @@
+#include "frontend/scenes.h"
+
+#include "core/boot/loading.h"
+#include "frontend/boot/logo.h"
+#include "frontend/title/title_scene.h"
+
+namespace frontend {
+
+void RegisterGameScenes(eng::World& w) {
+  w.RegisterScene({kBootScene, BuildBootScene});
+  w.RegisterScene({core::kLoadingScene, core::BuildLoadingScene});
+  w.RegisterScene({kTitleScene, BuildTitleScene});
+}
+
+}  // namespace frontend
