@@ -1,13 +1,16 @@
 #include "engine/platform.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/window_renderer.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -28,17 +31,24 @@ Rect LetterboxRect(int w, int h, float aspect) {
 
 Platform* Platform::Current() { return g_platform; }
 
-Platform::Platform(World& world, PlatformOptions opts) : world_(world), opts_(std::move(opts)) {
+Platform::Platform(World& world, PlatformOptions opts)
+    : world_(world), opts_(std::move(opts)), scene_(std::make_unique<SceneRenderer>()) {
   g_platform = this;
 }
 
 Platform::~Platform() {
   if (pad_) SDL_GameControllerClose(pad_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (target_) SDL_FreeSurface(target_);
+  // The world may outlive us: it must not keep a renderer whose window is gone.
+  if (renderer_ && world_.Service<Renderer>() == renderer_.get()) world_.SetService<Renderer>(nullptr);
+  renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlUp_) SDL_Quit();
   if (g_platform == this) g_platform = nullptr;
+}
+
+SDL_Renderer* Platform::sdlRenderer() const {
+  auto* r = dynamic_cast<SdlRenderer*>(renderer_.get());
+  return r ? r->sdl() : nullptr;
 }
 
 bool Platform::Open() {
@@ -49,8 +59,7 @@ bool Platform::Open() {
   }
   sdlUp_ = true;
   if (opts_.headless) {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+    renderer_ = OffscreenRenderer::Create(opts_.width, opts_.height);
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width,
@@ -61,16 +70,24 @@ bool Platform::Open() {
       return false;
     }
     SDL_DisableScreenSaver();  // the screen never dims during play
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = WindowRenderer::Create(window_);
     SetFullscreen(opts_.fullscreen);
   }
-  if (!renderer_) {
-    LogError(std::string("cannot create a renderer: ") + SDL_GetError());
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!renderer_) return false;  // logged by the back-end
+  LogInfo(std::string("drawing with the ") + std::string(renderer_->backendName()) + " renderer");
+  world_.SetService<Renderer>(renderer_);
+  EventSystem::Ensure(world_);
   return true;
+}
+
+Vec2 Platform::ToOutputPixels(int x, int y) const {
+  Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  if (!window_ || !renderer_) return p;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return p;
+  return {p.x * static_cast<float>(renderer_->width()) / static_cast<float>(ww),
+          p.y * static_cast<float>(renderer_->height()) / static_cast<float>(wh)};
 }
 
 void Platform::SetFullscreen(bool on) {
@@ -93,12 +110,21 @@ void Platform::PumpEvents() {
         in.KeyDownEvent(FromSdlKey(e.key.keysym.sym));
         break;
       case SDL_KEYUP: in.KeyUpEvent(FromSdlKey(e.key.keysym.sym)); break;
-      case SDL_MOUSEMOTION: in.PointerMoveEvent({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+      case SDL_MOUSEMOTION: in.PointerMoveEvent(ToOutputPixels(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEWHEEL:
+        if (auto* es = world_.Service<EventSystem>()) {
+          float k = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          es->AddWheel({e.wheel.preciseX * k, e.wheel.preciseY * k});
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (auto* es = world_.Service<EventSystem>()) es->AddTypedText(e.text.text);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         KeyCode k = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b);
-        in.PointerMoveEvent({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        in.PointerMoveEvent(ToOutputPixels(e.button.x, e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN)
           in.KeyDownEvent(k);
         else
@@ -151,25 +177,11 @@ void Platform::PumpEvents() {
 }
 
 void Platform::DrawFrame() {
-  int w = opts_.width, h = opts_.height;
-  if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  Rect canvas = LetterboxRect(w, h);
-  if (draw_) draw_(renderer_, canvas);
-  if (window_) SDL_RenderPresent(renderer_);
-}
-
-bool Platform::WriteScreenshot(const std::string& path) {
-  if (!target_) return false;
-  std::string tmp = path + ".tmp";
-  if (IMG_SavePNG(target_, tmp.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    LogError("cannot write the screenshot " + path + ": " + SDL_GetError());
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  if (!renderer_) return;
+  renderer_->BeginFrame();
+  scene_->Draw(world_, *renderer_);
+  if (draw_) draw_(*renderer_);
+  renderer_->EndFrame();
 }
 
 int Platform::Loop() {
@@ -198,7 +210,7 @@ int Platform::Loop() {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
-  if (opts_.headless && !opts_.screenshot.empty()) return WriteScreenshot(opts_.screenshot) ? 0 : 1;
+  if (opts_.headless && !opts_.screenshot.empty()) return renderer_ && renderer_->SaveScreenshot(opts_.screenshot) ? 0 : 1;
   return 0;
 }
 

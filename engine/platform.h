@@ -2,6 +2,7 @@
 // The desktop platform: SDL window (or none, headless), events into the input snapshot,
 // the frame loop at the target frame rate, and letterboxing of the 16:9 canvas.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/math.h"
@@ -9,17 +10,18 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct _SDL_GameController;
-struct SDL_Surface;
 
 namespace eng {
 
 class World;
+class Renderer;
+class SceneRenderer;
 
 struct PlatformOptions {
   std::string title = "Brawler";
   int width = 1280, height = 720;  // initial window size
   bool fullscreen = false;
-  bool headless = false;   // no window: SDL's software renderer into an offscreen surface
+  bool headless = false;   // no window: SDL's software renderer into an offscreen picture
   int maxFrames = 0;       // 0: until the window is closed
   std::string screenshot;  // headless: PNG of the last frame
 };
@@ -34,30 +36,33 @@ class Platform {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
+  // Starts SDL, opens the window (or the offscreen picture) and makes the renderer the world's
+  // Renderer service.
   bool Open();
   int Loop();  // returns the process exit code
   void RequestQuit() { quit_ = true; }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
 
-  // Drawing for a frame; replaced by the renderer. Gets the SDL renderer and the canvas rect.
-  using DrawFn = std::function<void(SDL_Renderer*, Rect canvas)>;
+  // Extra drawing after the scene, every frame (debug overlays).
+  using DrawFn = std::function<void(Renderer&)>;
   void SetDraw(DrawFn fn) { draw_ = std::move(fn); }
 
-  SDL_Renderer* renderer() const { return renderer_; }
+  Renderer* renderer() const { return renderer_.get(); }
+  SDL_Renderer* sdlRenderer() const;
   SDL_Window* window() const { return window_; }
   static Platform* Current();
 
  private:
   void PumpEvents();
   void DrawFrame();
-  bool WriteScreenshot(const std::string& path);
+  Vec2 ToOutputPixels(int x, int y) const;  // window points -> drawable pixels (high-DPI)
 
   World& world_;
   PlatformOptions opts_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* target_ = nullptr;  // headless drawing surface
+  std::shared_ptr<Renderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
   _SDL_GameController* pad_ = nullptr;
   DrawFn draw_;
   bool quit_ = false;

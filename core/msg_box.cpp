@@ -1,0 +1,299 @@
+#include "core/msg_box.h"
+
+#include <utility>
+
+#include "core/global.h"
+#include "core/sound_manager.h"
+#include "engine/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+
+namespace core {
+namespace {
+
+constexpr const char* kAtlas = "UI/ui";
+constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
+constexpr eng::Color kCloud{224 / 255.0f, 225 / 255.0f, 221 / 255.0f, 1};
+constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
+constexpr eng::Vec2 kFrameSize{900, 520};
+constexpr float kButtonY = -165;
+constexpr float kButtonX = 175;
+
+eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
+                    float fontSize, eng::Color color, const std::string& text) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = at;
+  auto* t = o->AddScript<eng::Text>();
+  t->size = size;
+  t->fontSize = fontSize;
+  t->alignment = eng::TextAlign::Center;
+  t->verticalAlignment = eng::VerticalAlign::Middle;
+  t->wrap = true;
+  t->raycastTarget = false;
+  t->SetColor(color);
+  t->SetText(text);
+  return t;
+}
+
+// A popup: a dim layer over the whole screen (it also keeps the scene's controls from being
+// pressed through it), the kit's popup frame and a title in the frame's header band.
+eng::GameObject* AddPopup(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& title) {
+  eng::GameObject* root = w.CreateObject(name, parent);
+  auto* dim = root->AddScript<eng::Image>();
+  dim->size = {1920, 1080};
+  dim->SetColor({0, 0, 0, 0.55f});
+  eng::GameObject* frame = w.CreateObject(name + "Frame", root);
+  auto* img = frame->AddScript<eng::Image>();
+  img->SetSprite(kAtlas, "popup_frame");
+  img->size = kFrameSize;
+  eng::Text* t = AddLabel(w, root, name + "Title", {0, kFrameSize.y / 2 - 39, 0}, {kFrameSize.x - 80, 60}, 40, kInk, title);
+  t->bold = true;
+  t->wrap = false;
+  return root;
+}
+
+void AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& label, float x,
+               std::function<void()> onClick) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = {x, kButtonY, 0};
+  auto* img = o->AddScript<eng::Image>();
+  img->SetSprite(kAtlas, "button_normal");
+  img->size = {300, 110};
+  auto* b = o->AddScript<eng::Button>();
+  b->useColorStates = false;
+  b->pressedSprite = "button_pressed";
+  b->disabledSprite = "button_disabled";
+  b->SetOnClick(std::move(onClick));
+  // The face of the kit's button sits above its shadow, so the label does too.
+  eng::Text* t = AddLabel(w, o, name + "Label", {0, 6, 0}, {280, 90}, 40, kInk, label);
+  t->bold = true;
+  t->wrap = false;
+}
+
+}  // namespace
+
+MsgBox* MsgBox::Instance() {
+  eng::World* w = eng::World::Current();
+  if (!w) {
+    eng::LogError("MsgBox::Instance called with no world");
+    return nullptr;
+  }
+  MsgBox* m = w->FindOrCreateInstance<MsgBox>("MsgBox");
+  if (!m) return nullptr;
+  if (m->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(m->gameObject());
+  // One placed inactive in a scene has not woken; it must still be able to show a message.
+  m->EnsurePanels();
+  return m;
+}
+
+void MsgBox::Awake() {
+  eng::World& w = world();
+  MsgBox* registered = w.GetInstance<MsgBox>();
+  if (registered && registered != this) {
+    // Its prepared panels would stay on screen with buttons that lead nowhere.
+    HideAll();
+    w.Destroy(this);
+    return;
+  }
+  w.SetInstance<MsgBox>(this);
+  w.DontDestroyOnLoad(gameObject());
+  EnsurePanels();
+  // Global's own messages (the purchase results) come here; looked up at each message, so a
+  // message box made later still gets them.
+  if (Global* g = Global::Instance())
+    g->SetMessageSink([](const std::string& text) {
+      if (MsgBox* m = MsgBox::Instance()) m->ShowMsg(text);
+    });
+}
+
+void MsgBox::OnEnable() {
+  if (IsDestroyed()) return;
+  HideAll();
+}
+
+void MsgBox::EnsurePanels() {
+  if (m_bPanelsChecked) return;
+  m_bPanelsChecked = true;
+  if (!m_pRoot && !m_pBuyPopup && !m_pContinuePopup && !m_pQuestionPopup) {
+    BuildPanels();
+    HideAll();
+  }
+}
+
+void MsgBox::BuildPanels() {
+  eng::World& w = world();
+  eng::GameObject* self = gameObject();
+  if (!self->GetScript<eng::Canvas>()) self->AddScript<eng::Canvas>()->sortingOrder = kSortingOrder;
+  // A button leads to its handler only while this message box lives.
+  eng::Handle<MsgBox> me(this);
+  auto call = [me](void (MsgBox::*handler)()) {
+    return [me, handler] {
+      if (MsgBox* m = me.get()) (m->*handler)();
+    };
+  };
+
+  // Later siblings draw on top: the plain message comes last, as it answers the others.
+  eng::GameObject* buy = AddPopup(w, self, "BuyPopup", "PURCHASE");
+  AddLabel(w, buy, "BuyText", {0, 25, 0}, {780, 240}, 40, kCloud, "Do you want to buy this item?");
+  AddButton(w, buy, "BuyOkButton", "BUY", -kButtonX, call(&MsgBox::OnClickOkButton));
+  AddButton(w, buy, "BuyCancelButton", "CANCEL", kButtonX, call(&MsgBox::OnClickCancelButton));
+  m_pBuyPopup = buy;
+
+  eng::GameObject* cont = AddPopup(w, self, "ContinuePopup", "CONTINUE?");
+  const char* offers[2] = {"Watch a video to get back up and keep fighting!", "Get back up and keep fighting!"};
+  for (int i = 0; i < 2; ++i) {
+    eng::GameObject* panel = w.CreateObject("ContinuePanel" + std::to_string(i), cont);
+    AddLabel(w, panel, "ContinueOffer" + std::to_string(i), {0, 70, 0}, {780, 120}, 40, kCloud, offers[i]);
+    eng::Text* count = AddLabel(w, panel, "ContinueCount" + std::to_string(i), {0, -35, 0}, {400, 70}, 52, kGold, "");
+    count->bold = true;
+    m_pContinuePanel[static_cast<size_t>(i)] = panel;
+    m_szContinue[static_cast<size_t>(i)] = count;
+  }
+  AddButton(w, cont, "ContinueButton", "CONTINUE", -kButtonX, call(&MsgBox::OnClickContinueButton));
+  AddButton(w, cont, "ContinueCancelButton", "GIVE UP", kButtonX, call(&MsgBox::OnClickContinueCancelButton));
+  m_pContinuePopup = cont;
+
+  eng::GameObject* question = AddPopup(w, self, "QuestionPopup", "CONFIRM");
+  m_szQuestionText = AddLabel(w, question, "QuestionText", {0, 25, 0}, {780, 240}, 40, kCloud, "");
+  AddButton(w, question, "QuestionOkButton", "OK", -kButtonX, call(&MsgBox::OnClickQuestionOkButton));
+  AddButton(w, question, "QuestionCancelButton", "CANCEL", kButtonX, call(&MsgBox::OnClickQuestionCancelButton));
+  m_pQuestionPopup = question;
+
+  eng::GameObject* msg = AddPopup(w, self, "MsgPanel", "NOTICE");
+  m_szSubject = AddLabel(w, msg, "MsgSubject", {0, 25, 0}, {780, 240}, 40, kCloud, "");
+  AddButton(w, msg, "MsgYesButton", "OK", 0, call(&MsgBox::OnClickYesButton));
+  m_pRoot = msg;
+}
+
+void MsgBox::HideAll() {
+  for (const auto* panel : {&m_pRoot, &m_pBuyPopup, &m_pContinuePopup, &m_pQuestionPopup})
+    if (eng::GameObject* o = panel->get()) o->SetActive(false);
+}
+
+void MsgBox::Show(const eng::Handle<eng::GameObject>& panel, bool on, const char* what) {
+  if (eng::GameObject* o = panel.get())
+    o->SetActive(on);
+  else
+    eng::LogWarning(std::string("MsgBox: no ") + what + " panel to " + (on ? "show" : "hide"));
+}
+
+void MsgBox::ClickSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySound("click");
+}
+
+// ---------------------------------------------------------------- showing
+
+void MsgBox::ShowMsg(const std::string& text) {
+  EnsurePanels();
+  if (eng::Text* t = m_szSubject.get())
+    t->SetText(text);
+  else
+    eng::LogInfo("Message: " + text);  // no label to show it in; the text at least is kept
+  Show(m_pRoot, true, "message");
+}
+
+void MsgBox::ShowBuyPopup() {
+  EnsurePanels();
+  Show(m_pBuyPopup, true, "purchase");
+}
+
+std::string MsgBox::FormatContinueCount(int used, int max) {
+  return "(" + std::to_string(used) + "/" + std::to_string(max) + ")";
+}
+
+void MsgBox::ShowContinuePopup() {
+  EnsurePanels();
+  if (eng::GameObject* p = m_pContinuePanel[0].get()) p->SetActive(false);
+  if (eng::Text* t = m_szContinue[0].get()) t->gameObject()->SetActive(false);
+  if (eng::GameObject* p = m_pContinuePanel[1].get()) p->SetActive(true);
+  if (eng::Text* t = m_szContinue[1].get()) {
+    t->gameObject()->SetActive(true);
+    const Global* g = Global::Instance();
+    t->SetText(FormatContinueCount(g ? g->m_iContinueCount : 0, g ? g->m_iContinueCountMax : 0));
+  }
+  Show(m_pContinuePopup, true, "continue");
+}
+
+void MsgBox::ShowQuestionPopup(const std::string& text, int type) {
+  EnsurePanels();
+  if (eng::Text* t = m_szQuestionText.get()) t->SetText(text);
+  m_iMsgType = type;
+  Show(m_pQuestionPopup, true, "question");
+}
+
+// ---------------------------------------------------------------- buttons
+
+void MsgBox::OnClickYesButton() {
+  ClickSound();
+  if (eng::Text* t = m_szSubject.get()) t->SetText("");
+  Show(m_pRoot, false, "message");
+}
+
+void MsgBox::OnClickOkButton() {
+  ClickSound();
+  Show(m_pBuyPopup, false, "purchase");
+  if (Global* g = Global::Instance()) g->CheckBuyItem();
+}
+
+void MsgBox::OnClickCancelButton() {
+  ClickSound();
+  Show(m_pBuyPopup, false, "purchase");
+}
+
+void MsgBox::OnClickContinueButton() {
+  ClickSound();
+  Show(m_pContinuePopup, false, "continue");
+  m_continue.Call("the continue");
+  if (Global* g = Global::Instance()) g->m_iContinueCount += 1;
+}
+
+void MsgBox::OnClickContinueCancelButton() {
+  ClickSound();
+  Show(m_pContinuePopup, false, "continue");
+  m_giveUp.Call("the game over");
+}
+
+void MsgBox::OnClickQuestionOkButton() {
+  ClickSound();
+  if (m_iMsgType == kQuestionCloudLoad)
+    m_cloudLoad.Call("the cloud load");
+  else if (m_iMsgType == kQuestionCloudSave)
+    m_cloudSave.Call("the cloud save");
+  Show(m_pQuestionPopup, false, "question");
+}
+
+void MsgBox::OnClickQuestionCancelButton() {
+  ClickSound();
+  Show(m_pQuestionPopup, false, "question");
+}
+
+// ---------------------------------------------------------------- handlers
+
+bool MsgBox::Handler::Call(const char* what) const {
+  if (!fn) {
+    eng::LogWarning(std::string("MsgBox: nothing handles ") + what);
+    return false;
+  }
+  if (owned && !owner) {
+    eng::LogWarning(std::string("MsgBox: the handler of ") + what + " belonged to a closed scene; ignored");
+    return false;
+  }
+  // A copy: the handler may hand over new handlers, replacing this one while it runs.
+  std::function<void()> f = fn;
+  f();
+  return true;
+}
+
+void MsgBox::SetContinueHandlers(std::function<void()> onContinue, std::function<void()> onGiveUp, eng::Script* owner) {
+  m_continue = {std::move(onContinue), owner, owner != nullptr};
+  m_giveUp = {std::move(onGiveUp), owner, owner != nullptr};
+}
+
+void MsgBox::SetCloudHandlers(std::function<void()> onSave, std::function<void()> onLoad, eng::Script* owner) {
+  m_cloudSave = {std::move(onSave), owner, owner != nullptr};
+  m_cloudLoad = {std::move(onLoad), owner, owner != nullptr};
+}
+
+}  // namespace core

@@ -1,0 +1,93 @@
+#pragma once
+// The message box: four popups over any scene, on a canvas of its own that draws above the
+// scenes' UI. A plain message with one button, the confirmation of a shop purchase, the offer
+// to continue a lost fight, and a yes/no question before a cloud save or load. It survives
+// scene changes; a second message box removes itself.
+//
+// The panels may be prepared by a scene (set the fields before the script wakes); a message box
+// made by Instance() builds them itself from the UI kit.
+//
+// The continue popup and the question lead into code this library cannot see (the fight, the
+// cloud save). That code hands its handlers over once:
+//
+//   MsgBox::Instance()->SetContinueHandlers([] { ... InitContinue(); }, [] { ... InitKangjeGameOver(); }, this);
+//
+// A handler given with an owner script is dropped when the owner is destroyed, so a fight scene
+// that has closed is never called back.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui/text.h"
+
+namespace core {
+
+class MsgBox : public eng::Script {
+ public:
+  static constexpr int kSortingOrder = 1000;
+  // m_iMsgType: what the question's OK starts.
+  static constexpr int kQuestionCloudSave = 0;
+  static constexpr int kQuestionCloudLoad = 1;
+
+  // The registered message box, else one found in the loaded scenes, else a new object
+  // "MsgBox" with its panels built. Null only when there is no world.
+  static MsgBox* Instance();
+
+  // ---- panels (scene references)
+  eng::Handle<eng::GameObject> m_pRoot;  // the plain message panel
+  eng::Handle<eng::Text> m_szSubject;
+  eng::Handle<eng::GameObject> m_pBuyPopup;
+  eng::Handle<eng::GameObject> m_pContinuePopup;
+  std::array<eng::Handle<eng::Text>, 2> m_szContinue;  // the second is the one used
+  std::array<eng::Handle<eng::GameObject>, 2> m_pContinuePanel;
+  eng::Handle<eng::GameObject> m_pQuestionPopup;
+  eng::Handle<eng::Text> m_szQuestionText;
+  int m_iMsgType = 0;
+
+  void Awake() override;
+  void OnEnable() override;  // every popup starts hidden
+
+  // ---- showing
+  void ShowMsg(const std::string& text);
+  void ShowBuyPopup();  // the item is already recorded in Global's buy selection
+  void ShowContinuePopup();
+  void ShowQuestionPopup(const std::string& text, int type);
+
+  // ---- button handlers (each first plays "click")
+  void OnClickYesButton();
+  void OnClickOkButton();
+  void OnClickCancelButton();
+  void OnClickContinueButton();
+  void OnClickContinueCancelButton();
+  void OnClickQuestionOkButton();
+  void OnClickQuestionCancelButton();
+
+  // ---- where the answers go
+  void SetContinueHandlers(std::function<void()> onContinue, std::function<void()> onGiveUp,
+                           eng::Script* owner = nullptr);
+  void SetCloudHandlers(std::function<void()> onSave, std::function<void()> onLoad, eng::Script* owner = nullptr);
+
+  // "({0}/{1})" of the continues used and allowed.
+  static std::string FormatContinueCount(int used, int max);
+
+ private:
+  struct Handler {
+    std::function<void()> fn;
+    eng::Handle<eng::Script> owner;
+    bool owned = false;
+    // False (logged) when there is nothing to call.
+    bool Call(const char* what) const;
+  };
+
+  void EnsurePanels();  // builds the default panels when none were prepared
+  void BuildPanels();
+  void HideAll();
+  void ClickSound();
+  static void Show(const eng::Handle<eng::GameObject>& panel, bool on, const char* what);
+
+  bool m_bPanelsChecked = false;
+  Handler m_continue, m_giveUp, m_cloudSave, m_cloudLoad;
+};
+
+}  // namespace core

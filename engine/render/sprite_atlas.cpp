@@ -1,0 +1,218 @@
+#include "engine/render/sprite_atlas.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+
+// Atlases by (resource root, path); a null entry remembers a failure so it is logged once.
+std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> cache;
+  return cache;
+}
+
+// Names and paths in log lines may come from a damaged file: no control bytes, bounded length.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s.substr(0, 200)) out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  if (s.size() > 200) out += "...";
+  return out;
+}
+
+uint64_t NextAtlasId() {
+  static uint64_t id = 0;
+  return ++id;
+}
+
+std::string WithoutJsonSuffix(std::string_view path) {
+  std::string p(path);
+  if (p.size() > 5 && p.compare(p.size() - 5, 5, ".json") == 0) p.resize(p.size() - 5);
+  return p;
+}
+
+bool ReadInt(const Json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return false;
+  double v = it->get<double>();
+  if (!std::isfinite(v) || v < -1e9 || v > 1e9) return false;
+  out = static_cast<int>(std::lround(v));
+  return true;
+}
+
+float ReadFloat(const Json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  double v = it->get<double>();
+  return std::isfinite(v) ? static_cast<float>(v) : fallback;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Sprite
+
+const SpriteDef* Sprite::def() const { return valid() ? &atlas_->def(index_) : nullptr; }
+
+const std::string& Sprite::name() const {
+  static const std::string empty;
+  return valid() ? atlas_->def(index_).name : empty;
+}
+
+float Sprite::pixelsPerUnit() const { return atlas_ ? atlas_->pixelsPerUnit() : 100.0f; }
+
+Vec2 Sprite::unitSize() const {
+  if (!valid()) return {};
+  const SpriteDef& d = atlas_->def(index_);
+  float ppu = atlas_->pixelsPerUnit();
+  return {static_cast<float>(d.w) / ppu, static_cast<float>(d.h) / ppu};
+}
+
+// ---------------------------------------------------------------- SpriteAtlas
+
+SpriteAtlas::~SpriteAtlas() {
+  if (picture_) SDL_FreeSurface(picture_);
+}
+
+int SpriteAtlas::pictureWidth() const { return picture_ ? picture_->w : 0; }
+int SpriteAtlas::pictureHeight() const { return picture_ ? picture_->h : 0; }
+
+int SpriteAtlas::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? -1 : it->second;
+}
+
+Sprite SpriteAtlas::GetSprite(std::string_view name) const {
+  int i = Find(name);
+  if (i < 0) {
+    ReportMissing(name);
+    return {};
+  }
+  return Sprite(shared_from_this(), i);
+}
+
+void SpriteAtlas::ReportMissing(std::string_view name) const {
+  if (reported_.find(name) != reported_.end()) return;
+  reported_.emplace(name);
+  LogWarning("sprite atlas '" + Printable(path_) + "' has no sprite named '" + Printable(name) + "'");
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std::string_view json,
+                                                           SDL_Surface* picture) {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pic(picture, SDL_FreeSurface);
+  Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    LogError("sprite atlas '" + path + "': the index is not a JSON object");
+    return nullptr;
+  }
+  if (!pic) {
+    LogError("sprite atlas '" + path + "': no picture");
+    return nullptr;
+  }
+  if (pic->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pic.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+      LogError("sprite atlas '" + path + "': cannot convert the picture: " + SDL_GetError());
+      return nullptr;
+    }
+    pic.reset(converted);
+  }
+  std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas());
+  atlas->path_ = std::move(path);
+  atlas->id_ = NextAtlasId();
+  float ppu = ReadFloat(doc, "pixelsPerUnit", 100);
+  if (!(ppu > 0)) {
+    LogWarning("sprite atlas '" + atlas->path_ + "': pixelsPerUnit must be above 0; using 100");
+    ppu = 100;
+  }
+  atlas->pixelsPerUnit_ = ppu;
+  auto sprites = doc.find("sprites");
+  if (sprites == doc.end() || !sprites->is_array()) {
+    LogWarning("sprite atlas '" + atlas->path_ + "' lists no sprites");
+  } else {
+    const int pw = pic->w, ph = pic->h;
+    for (const Json& s : *sprites) {
+      SpriteDef d;
+      auto nameIt = s.is_object() ? s.find("name") : s.end();
+      if (!s.is_object() || nameIt == s.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+        LogWarning("sprite atlas '" + atlas->path_ + "': a sprite without a name is skipped");
+        continue;
+      }
+      d.name = nameIt->get<std::string>();
+      if (!ReadInt(s, "x", d.x) || !ReadInt(s, "y", d.y) || !ReadInt(s, "w", d.w) || !ReadInt(s, "h", d.h) ||
+          d.w <= 0 || d.h <= 0 || d.x < 0 || d.y < 0 || d.x > pw - d.w || d.y > ph - d.h) {
+        LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) +
+                   "' lies outside the picture or has no size; skipped");
+        continue;
+      }
+      d.pivotX = ReadFloat(s, "pivotX", 0.5f);
+      d.pivotY = ReadFloat(s, "pivotY", 0.5f);
+      if (auto b = s.find("border"); b != s.end()) {
+        bool ok = b->is_array() && b->size() == 4;
+        std::array<int, 4> border{};
+        for (size_t i = 0; ok && i < 4; ++i) {
+          const Json& v = (*b)[i];
+          ok = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1e6;
+          if (ok) border[i] = static_cast<int>(std::lround(v.get<double>()));
+        }
+        if (ok)
+          d.border = border;
+        else
+          LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) + "' has a bad border; ignored");
+      }
+      if (atlas->byName_.count(d.name)) {
+        LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) +
+                   "' listed twice; the first is kept");
+        continue;
+      }
+      atlas->byName_.emplace(d.name, static_cast<int>(atlas->sprites_.size()));
+      atlas->sprites_.push_back(std::move(d));
+    }
+  }
+  atlas->picture_ = pic.release();
+  return atlas;
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
+  std::string path = WithoutJsonSuffix(pathIn);
+  std::string key = Resources::Root().string() + "|" + path;
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  auto fail = [&](const std::string& why) -> std::shared_ptr<const SpriteAtlas> {
+    LogError("sprite atlas '" + Printable(path) + "' cannot be loaded: " + Printable(why));
+    cache[key] = nullptr;
+    return nullptr;
+  };
+  auto text = Resources::LoadText(path + ".json");
+  if (!text) return fail("no index " + path + ".json");
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return fail("the index is not a JSON object");
+  auto img = doc.find("image");
+  if (img == doc.end() || !img->is_string() || img->get<std::string>().empty())
+    return fail("the index names no image");
+  std::string folder;
+  if (auto slash = path.rfind('/'); slash != std::string::npos) folder = path.substr(0, slash + 1);
+  std::string imagePath = folder + img->get<std::string>();
+  auto bytes = Resources::LoadBytes(imagePath);
+  if (!bytes) return fail("no picture " + imagePath);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!pic) return fail("the picture " + imagePath + " cannot be read: " + SDL_GetError());
+  auto atlas = FromMemory(path, *text, pic);
+  if (!atlas) return fail("the index cannot be read");
+  cache[key] = atlas;
+  return atlas;
+}
+
+void SpriteAtlas::ClearCache() { Cache().clear(); }
+
+}  // namespace eng
