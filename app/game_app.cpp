@@ -3,8 +3,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <memory>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/log.h"
+#include "engine/paths.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/world.h"
 
 namespace app {
@@ -62,6 +69,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 int Run(const Options& opts) {
+  if (!opts.dataDir.empty()) eng::SetDataDir(opts.dataDir);
+  eng::Prefs::SetShared(std::make_shared<eng::Prefs>(eng::DataDir() / "prefs.json"));
   eng::World world;
   eng::PlatformOptions p;
   p.title = "Brawler";
@@ -71,6 +80,11 @@ int Run(const Options& opts) {
   p.screenshot = opts.screenshot;
   eng::Platform platform(world, p);
   if (!platform.Open()) return 1;
+  // Headless runs (screenshots, CI) stay silent; a machine without a sound device still plays.
+  if (opts.headless)
+    eng::AudioSystem::Install(world, std::make_unique<eng::NullAudioBackend>());
+  else
+    eng::AudioSystem::Install(world, std::make_unique<eng::SdlMixerBackend>());
   RegisterScenes(world);
   std::string first = opts.scene.empty() ? std::string(kBootScene) : opts.scene;
   if (!world.LoadScene(first)) return 1;

@@ -1,5 +1,6 @@
 #include "core/csv_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -176,23 +177,41 @@ CSVRows CSVReader::Parse(std::string_view text, bool fileEscapes) {
   std::vector<std::string_view> lines = SplitLines(text);
   if (lines.size() <= 1) return rows;
 
+  // Each distinct column name once, in the row map's order; a row then fills each name from the
+  // last of its columns that the row reaches, which is what "a later column replaces an earlier
+  // one" leaves, without cleaning the replaced fields or searching the map per field.
   std::vector<std::string_view> header = SplitFields(lines[0]);
+  std::vector<std::string_view> names(header);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::vector<size_t> nameOf(header.size());
+  for (size_t j = 0; j < header.size(); ++j)
+    nameOf[j] = static_cast<size_t>(std::lower_bound(names.begin(), names.end(), header[j]) - names.begin());
+
+  // Only the names a row reaches are visited, so a wide header costs nothing on short rows.
+  constexpr size_t kUnused = static_cast<size_t>(-1);
+  std::vector<size_t> lastColumn(names.size(), kUnused);
+  std::vector<size_t> reached;
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string_view> fields = SplitFields(lines[i]);
     if (fields.empty() || fields[0].empty()) continue;  // also the empty tail after the last break
-    CSVRow row;
     size_t n = std::min(header.size(), fields.size());
+    reached.clear();
     for (size_t j = 0; j < n; ++j) {
-      std::string value = CleanField(fields[j]);
+      size_t id = nameOf[j];
+      if (lastColumn[id] == kUnused) reached.push_back(id);
+      lastColumn[id] = j;
+    }
+    std::sort(reached.begin(), reached.end());
+    CSVRow row;
+    for (size_t id : reached) {
+      std::string value = CleanField(fields[lastColumn[id]]);
+      lastColumn[id] = kUnused;
       if (fileEscapes) {
         ReplaceAll(value, "<br>", "\n");
         ReplaceAll(value, "<c>", ",");
       }
-      auto it = row.lower_bound(header[j]);  // one search whether the name is new or not
-      if (it != row.end() && it->first == header[j])
-        it->second = CSVValue::FromText(std::move(value));
-      else
-        row.emplace_hint(it, std::string(header[j]), CSVValue::FromText(std::move(value)));
+      row.emplace_hint(row.end(), std::string(names[id]), CSVValue::FromText(std::move(value)));
     }
     rows.push_back(std::move(row));
   }

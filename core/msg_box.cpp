@@ -173,9 +173,12 @@ void MsgBox::HideAll() {
 }
 
 void MsgBox::Show(const eng::Handle<eng::GameObject>& panel, bool on, const char* what) {
-  if (eng::GameObject* o = panel.get())
+  if (eng::GameObject* o = panel.get()) {
     o->SetActive(on);
-  else
+    // The first button takes the keyboard, so Return answers a popup without the mouse.
+    if (on)
+      if (auto* b = o->GetScriptInChildren<eng::Button>()) b->Select();
+  } else
     eng::LogWarning(std::string("MsgBox: no ") + what + " panel to " + (on ? "show" : "hide"));
 }
 

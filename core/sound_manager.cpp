@@ -71,7 +71,7 @@ void SoundManager::LoadClips() {
 bool SoundManager::Closing() const { return IsDestroyed() || gameObject()->IsDestroyed(); }
 
 void SoundManager::ReportMissing(std::string_view name, const char* folder) {
-  if (!m_missing.insert(std::string(name)).second) return;
+  if (!m_missing.insert(std::string(folder) + '/' + std::string(name)).second) return;
   eng::LogWarning("SoundManager: no clip '" + std::string(name) + "' in " + folder);
 }
 

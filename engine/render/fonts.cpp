@@ -20,9 +20,11 @@ struct State {
   bool ttfFailed = false;
 };
 
+// Never destroyed: fonts stay open until the process ends (closing them after SDL_ttf has shut
+// down in another static's destructor would be worse than leaving them).
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State();
+  return *s;
 }
 
 }  // namespace

@@ -128,7 +128,9 @@ bool SdlRenderer::TryFill(const Vec2 pos[4], Color c) {
   if (pos[0].y != pos[1].y || pos[2].y != pos[3].y || pos[0].x != pos[3].x || pos[1].x != pos[2].x) return false;
   if (pos[1].x <= pos[0].x || pos[3].y <= pos[0].y) return true;
   Flush();
-  SDL_FRect r{pos[0].x, pos[0].y, pos[1].x - pos[0].x, pos[3].y - pos[0].y};
+  float x0 = std::round(pos[0].x), x1 = std::round(pos[1].x), y0 = std::round(pos[0].y), y1 = std::round(pos[3].y);
+  if (x1 <= x0 || y1 <= y0) return true;
+  SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
   Uint8 a = ToByte(c.a);
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
@@ -181,7 +183,11 @@ bool SdlRenderer::TryBlit(TextureRef tex, const Vec2 posIn[4], const Vec2 uvIn[4
   src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
   src.h = static_cast<int>(std::lround(uv[3].y * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;
-  SDL_FRect dst{pos[0].x, pos[0].y, pos[1].x - pos[0].x, pos[3].y - pos[0].y};
+  // Whole-pixel edges, rounded the same way for neighbours, so 9-slice cells and tiles meet
+  // without a gap (SDL's software path would cut each rectangle's position and size apart).
+  float x0 = std::round(pos[0].x), x1 = std::round(pos[1].x), y0 = std::round(pos[0].y), y1 = std::round(pos[3].y);
+  if (x1 <= x0 || y1 <= y0) return true;
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
   SDL_RenderCopyF(renderer_, t, &src, &dst);

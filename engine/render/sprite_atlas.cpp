@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -163,6 +164,7 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std
           ok = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1e6;
           if (ok) border[i] = static_cast<int>(std::lround(v.get<double>()));
         }
+        ok = ok && border[0] + border[2] <= d.w && border[1] + border[3] <= d.h;  // inside the sprite
         if (ok)
           d.border = border;
         else
@@ -192,6 +194,10 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
     cache[key] = nullptr;
     return nullptr;
   };
+  // A missing atlas is one line from here, not a second one from the resource layer as well.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(Resources::Root() / (path + ".json"), ec))
+    return fail("no index " + path + ".json");
   auto text = Resources::LoadText(path + ".json");
   if (!text) return fail("no index " + path + ".json");
   Json doc = Json::parse(*text, nullptr, false);

@@ -15,8 +15,21 @@ bool Button::Click() {
   return true;
 }
 
-void Button::OnPointerDown(Vec2) { ApplyLook(false); }
-void Button::OnPointerUp(Vec2, bool) { ApplyLook(false); }
+void Button::OnPointerDown(Vec2) {
+  ApplyLook(false);
+  if (onPress && IsInteractable()) {
+    auto handler = onPress;
+    handler(clickArgument);
+  }
+}
+
+void Button::OnPointerUp(Vec2, bool) {
+  if (gameObject() && !IsDestroyed()) ApplyLook(false);
+  if (onRelease) {
+    auto handler = onRelease;
+    handler(clickArgument);
+  }
+}
 void Button::OnPointerClick(Vec2) { Click(); }
 void Button::OnSubmit() { Click(); }
 void Button::LateUpdate() { ApplyLook(false); }

@@ -26,6 +26,11 @@ class Button : public Selectable {
     clickArgument = argument;
   }
 
+  // A pointer press on the button, and the release that follows it wherever it happens (also
+  // when the button was hidden meanwhile): for on-screen buttons held like keys. Both get the
+  // int set above.
+  std::function<void(int)> onPress, onRelease;
+
   // State looks. The tint multiplies the graphic's own colour.
   bool useColorStates = true;
   Color normalColor = Color::White();

@@ -36,6 +36,9 @@ bool ClipCell(Cell& c, float x0, float y0, float x1, float y1) {
 Image::Image() = default;
 
 void Image::SetSprite(std::string_view atlasPath, std::string_view spriteName) {
+  // Animations set a sprite every frame: the same one again costs nothing and logs nothing.
+  if (looked_ && atlasPath == atlasPath_ && spriteName == spriteName_) return;
+  looked_ = true;
   atlasPath_.assign(atlasPath);
   spriteName_.assign(spriteName);
   sprite_ = {};
@@ -44,14 +47,16 @@ void Image::SetSprite(std::string_view atlasPath, std::string_view spriteName) {
 }
 
 void Image::SetSprite(const Sprite& sprite) {
+  looked_ = true;
   sprite_ = sprite;
   spriteName_ = sprite.name();
   atlasPath_ = sprite.atlas() ? sprite.atlas()->path() : std::string();
 }
 
 void Image::SetSpriteName(std::string_view spriteName) {
-  if (spriteName == spriteName_ && sprite_.valid()) return;
+  if (looked_ && spriteName == spriteName_) return;
   if (atlasPath_.empty()) {
+    looked_ = true;
     LogWarning("image '" + (gameObject() ? gameObject()->name : std::string()) + "': sprite '" +
                std::string(spriteName) + "' asked for with no atlas set");
     spriteName_.assign(spriteName);
@@ -62,6 +67,7 @@ void Image::SetSpriteName(std::string_view spriteName) {
 }
 
 void Image::ClearSprite() {
+  looked_ = false;
   sprite_ = {};
   spriteName_.clear();
   atlasPath_.clear();

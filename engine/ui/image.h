@@ -53,6 +53,7 @@ class Image : public UIElement, public Colored {
   std::string atlasPath_, spriteName_;
   Color color_ = Color::White();
   float fillAmount_ = 1;
+  bool looked_ = false;  // spriteName_ was looked up in atlasPath_
 };
 
 }  // namespace eng

@@ -233,6 +233,7 @@ TEST_F(AudioTest, DisablingOrDestroyingStopsOnlyWhatPlays) {
 TEST_F(AudioTest, WithoutAnAudioServiceSourcesStaySilent) {
   Put("Sound/Effect/click.wav", Tone(0.1f));
   test::Harness h;
+  h.world().SetService<eng::AudioSystem>(nullptr);  // the harness installs one by default
   eng::AudioSystem probe(std::make_unique<eng::NullAudioBackend>());
   auto* src = h.world().CreateObject("fx")->AddScript<eng::AudioSource>();
   src->SetClip(probe.LoadClip("Sound/Effect/click"));

@@ -244,7 +244,7 @@ TEST_P(RenderTest, MissingAtlasAndSpriteAreLoggedOnceAndDrawNothing) {
   ui->SetSprite("Art/test", "ghost");
   Render();
   Render();
-  EXPECT_EQ(CountLogged("'Art/nothing_here' cannot be loaded"), 1);
+  EXPECT_EQ(CountLogged("nothing_here"), 1) << "one line for the missing atlas, however often it is asked for";
   EXPECT_EQ(CountLogged("no sprite named 'ghost'"), 1);
   EXPECT_FALSE(a->sprite().valid());
   EXPECT_EQ(a->spriteName(), "red2");
@@ -267,13 +267,15 @@ TEST_P(RenderTest, DamagedAtlasIndexIsRefusedAndBadSpritesDropped) {
       {"name": "huge", "x": 0, "y": 0, "w": 2147483647, "h": 1},
       {"x": 0, "y": 0, "w": 1, "h": 1},
       "not an object",
+      {"name": "wide", "x": 0, "y": 0, "w": 8, "h": 8, "border": [5, 0, 5, 0]},
       {"name": "ok", "x": 8, "y": 0, "w": 4, "h": 4}]})");
   auto atlas = eng::SpriteAtlas::Load("Art/mixed");
   ASSERT_NE(atlas, nullptr);
-  EXPECT_EQ(atlas->count(), 1);
+  ASSERT_EQ(atlas->count(), 2);
   EXPECT_EQ(atlas->pixelsPerUnit(), 100.0f);
   EXPECT_EQ(atlas->def(0).x, 0) << "the first of two equal names is kept";
   EXPECT_FALSE(atlas->def(0).hasBorder()) << "a border of the wrong shape is ignored";
+  EXPECT_FALSE(atlas->def(1).hasBorder()) << "borders wider than the sprite are ignored";
   EXPECT_TRUE(h.Logged("'outside' lies outside the picture"));
 }
 
@@ -324,6 +326,30 @@ TEST_P(RenderTest, UiDrawsInHierarchyOrderAndCanvasesBySortOrder) {
   blue->SetActive(false);
   Render();
   EXPECT_EQ(At(68, 45), kBackground) << "a hidden panel hides its children";
+}
+
+TEST_P(RenderTest, ClippingParentHidesWhatLiesOutsideIt) {
+  auto* canvas = h.world().CreateObject("Canvas");
+  canvas->AddScript<eng::Canvas>();
+  auto* view = h.world().CreateObject("View", canvas);
+  auto* frame = view->AddScript<eng::Image>();
+  frame->size = {480, 480};  // pixels 60..99 x 25..64
+  frame->SetColor({0, 0, 1, 1});
+  frame->clipChildren = true;
+  auto* big = h.world().CreateObject("Content", view)->AddScript<eng::Image>();
+  big->size = {960, 240};  // pixels 40..119 x 35..54, wider than the view
+  big->SetColor({1, 0, 0, 1});
+  auto* after = h.world().CreateObject("After", canvas)->AddScript<eng::Image>();
+  after->gameObject()->localPosition = {600, 0, 0};  // a later sibling, not clipped
+  after->size = {120, 120};
+  after->SetColor({0, 1, 0, 1});
+  Render();
+  EXPECT_EQ(At(80, 45), kRed);
+  EXPECT_EQ(At(61, 45), kRed);
+  EXPECT_EQ(At(50, 45), kBackground) << "the child is cut at its parent's edge";
+  EXPECT_EQ(At(110, 45), kBackground);
+  EXPECT_EQ(At(80, 30), kBlue);
+  EXPECT_EQ(At(130, 45), kGreen);
 }
 
 TEST_P(RenderTest, FillMethodsAndOrigins) {

@@ -219,6 +219,20 @@ TEST_F(UiTest, TopmostElementTakesThePointer) {
   EXPECT_EQ(clicks_.back(), 1) << "the canvas with the higher order wins";
 }
 
+TEST_F(UiTest, HeldButtonReportsPressAndReleaseEvenWhenHiddenMeanwhile) {
+  auto* b = AddButton("Hand", {0, 0}, 1);
+  std::vector<std::string> events;
+  b->onPress = [&](int v) { events.push_back("down" + std::to_string(v)); };
+  b->onRelease = [&](int v) { events.push_back("up" + std::to_string(v)); };
+  Press({0, 0});
+  h.Step(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"down1"}));
+  b->gameObject()->SetActive(false);  // the pause hides the HUD while the button is held
+  Release({500, 500});
+  EXPECT_EQ(events, (std::vector<std::string>{"down1", "up1"})) << "a held button never sticks";
+  EXPECT_TRUE(clicks_.empty());
+}
+
 TEST_F(UiTest, HandlerMayHideOrDestroyItsButton) {
   auto* b = AddButton("Close", {0, 0});
   b->SetOnClick([&] {

@@ -1,15 +1,25 @@
 #include "harness/harness.h"
 
 #include <cmath>
+#include <memory>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 
 namespace test {
 
 Harness::Harness() {
   world_.MakeCurrent();
+  // Sound requests are recorded, not played; tests read them from the null back-end.
+  eng::AudioSystem::Install(world_, std::make_unique<eng::NullAudioBackend>());
   previousSink_ = eng::SetLogSink([this](eng::LogLevel, std::string_view m) { log_.emplace_back(m); });
 }
 
 Harness::~Harness() { eng::SetLogSink(previousSink_); }
+
+eng::NullAudioBackend& Harness::audio() {
+  return static_cast<eng::NullAudioBackend&>(eng::AudioSystem::Of(world_)->backend());
+}
 
 void Harness::Step(int frames) { Step(frames, dt_); }
 

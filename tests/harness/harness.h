@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/null_audio_backend.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -35,6 +36,9 @@ class Harness {
   void Tap(eng::KeyCode k);  // down for one frame, up the next
   void SetAxis(const std::string& name, float v) { world_.input().SetVirtualAxis(name, v); }
   void PointerAt(eng::Vec2 p) { world_.input().PointerMoveEvent(p); }
+
+  // What the scene asked of the sound, in order.
+  eng::NullAudioBackend& audio();
 
   eng::GameObject* Find(const std::string& name) { return world_.FindIncludingInactive(name); }
 

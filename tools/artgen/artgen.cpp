@@ -64,33 +64,33 @@ json Substitute(const json& j, const json& vars) {
   return j;
 }
 
-artgen::DrawnSprite DrawSprite(artgen::ShapePainter& painter, const json& recipe, json spec) {
-  if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+artgen::DrawnSprite DrawSprite(artgen::ShapePainter& painter, const json& recipe, json entry) {
+  if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
     throw RecipeError("every sprite needs a \"name\"");
-  const std::string name = spec["name"].get<std::string>();
+  const std::string name = entry["name"].get<std::string>();
   try {
-    if (spec.contains("use")) {
-      const std::string t = spec["use"].get<std::string>();
+    if (entry.contains("use")) {
+      const std::string t = entry["use"].get<std::string>();
       if (!recipe.contains("templates") || !recipe["templates"].contains(t))
         throw RecipeError("no template '" + t + "'");
       json merged = recipe["templates"][t];
-      for (const auto& [k, v] : spec.items()) merged[k] = v;
-      merged["shapes"] = Substitute(recipe["templates"][t].value("shapes", json::array()), spec);
-      spec = merged;
+      for (const auto& [k, v] : entry.items()) merged[k] = v;
+      merged["shapes"] = Substitute(recipe["templates"][t].value("shapes", json::array()), entry);
+      entry = merged;
     }
     artgen::DrawnSprite s;
     s.name = name;
-    s.w = spec.value("w", 0);
-    s.h = spec.value("h", 0);
+    s.w = entry.value("w", 0);
+    s.h = entry.value("h", 0);
     if (s.w <= 0 || s.h <= 0 || s.w > 4096 || s.h > 4096) throw RecipeError("size must be 1 to 4096 pixels each way");
-    if (spec.contains("pivot")) {
-      const json& p = spec["pivot"];
+    if (entry.contains("pivot")) {
+      const json& p = entry["pivot"];
       if (!p.is_array() || p.size() != 2) throw RecipeError("pivot is [x, y]");
       s.pivotX = p[0].get<float>();
       s.pivotY = p[1].get<float>();
     }
-    if (spec.contains("border")) {
-      const json& b = spec["border"];
+    if (entry.contains("border")) {
+      const json& b = entry["border"];
       if (!b.is_array() || b.size() != 4) throw RecipeError("border is [left, bottom, right, top]");
       s.border = std::array<int, 4>{b[0].get<int>(), b[1].get<int>(), b[2].get<int>(), b[3].get<int>()};
       // A 9-slice needs a middle row and column to stretch.
@@ -100,7 +100,7 @@ artgen::DrawnSprite DrawSprite(artgen::ShapePainter& painter, const json& recipe
         if (b < 0) throw RecipeError("border widths cannot be negative");
     }
     artgen::Canvas canvas(s.w, s.h);
-    for (const auto& shape : spec.value("shapes", json::array())) painter.Draw(canvas, shape);
+    for (const auto& shape : entry.value("shapes", json::array())) painter.Draw(canvas, shape);
     s.rgba = canvas.ToRgba8();
     return s;
   } catch (const json::exception& e) {
@@ -121,8 +121,8 @@ void BuildRecipe(const std::string& path, const artgen::Palette& palette, const 
   artgen::ShapePainter painter(palette, fonts);
   artgen::AtlasBuilder builder(recipe.value("padding", 2), recipe.value("pixelsPerUnit", 100.0f));
   std::set<std::string> names;
-  for (const auto& spec : recipe["sprites"]) {
-    artgen::DrawnSprite s = DrawSprite(painter, recipe, spec);
+  for (const auto& entry : recipe["sprites"]) {
+    artgen::DrawnSprite s = DrawSprite(painter, recipe, entry);
     if (!names.insert(s.name).second) throw RecipeError(path + ": two sprites are named '" + s.name + "'");
     builder.Add(std::move(s));
   }

@@ -1,0 +1,236 @@
+// The message box through the harness: its four popups, their texts and buttons, where their
+// answers go, and its life across scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "core/msg_box.h"
+#include "core/progress.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+#include "harness/harness.h"
+#include "harness/ui_harness.h"
+
+namespace {
+
+using core::Global;
+using core::MsgBox;
+
+class MsgBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    audio_ = &h_.audio();
+    G().m_iSOUND = 1;
+  }
+
+  Global& G() { return *Global::Instance(); }
+  MsgBox& M() { return *MsgBox::Instance(); }
+  bool Shown(const std::string& name) {
+    eng::GameObject* o = h_.Find(name);
+    return o && o->activeInHierarchy();
+  }
+  bool Click(const std::string& button) { return test::ClickButton(h_, button); }
+  int Clicks() const { return audio_->Count(eng::AudioRequest::Op::Play, "click"); }
+
+  test::Harness h_;
+  eng::NullAudioBackend* audio_ = nullptr;
+};
+
+TEST_F(MsgBoxTest, MadeOnFirstUseWithEveryPopupHiddenOverTheScenes) {
+  MsgBox& m = M();
+  EXPECT_EQ(m.gameObject()->name, "MsgBox");
+  EXPECT_EQ(&M(), &m);
+  EXPECT_EQ(m.gameObject()->sceneId(), eng::kPersistentScene);
+  auto* canvas = m.GetScript<eng::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_GT(canvas->sortingOrder, 0);
+  EXPECT_LT(canvas->sortingOrder, core::Progress::kSortingOrder);  // the busy overlay covers popups
+  for (const char* panel : {"MsgPanel", "BuyPopup", "ContinuePopup", "QuestionPopup"}) {
+    SCOPED_TRACE(panel);
+    ASSERT_NE(h_.Find(panel), nullptr);
+    EXPECT_FALSE(Shown(panel));
+  }
+  // Drawn with the UI kit: the sprites it names are in the atlas.
+  EXPECT_TRUE(h_.Find("MsgPanelFrame")->GetScript<eng::Image>()->sprite().valid());
+  EXPECT_TRUE(h_.Find("MsgYesButton")->GetScript<eng::Image>()->sprite().valid());
+}
+
+TEST_F(MsgBoxTest, MessageTextIsReplacedAndYesClearsIt) {
+  M().ShowMsg(Global::GetLocalizedString("UITexts", "inready"));
+  EXPECT_TRUE(Shown("MsgPanel"));
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), "Coming soon!");
+  M().ShowMsg("NO SAVE DATA");
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), "NO SAVE DATA");
+
+  // Panels open independently of each other.
+  M().ShowBuyPopup();
+  EXPECT_TRUE(Shown("BuyPopup"));
+  ASSERT_TRUE(Click("MsgYesButton"));
+  EXPECT_FALSE(Shown("MsgPanel"));
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), "");
+  EXPECT_TRUE(Shown("BuyPopup"));
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_FALSE(Click("MsgYesButton"));  // hidden: cannot be pressed again
+
+  // The popup just opened answers Return.
+  M().ShowMsg("again");
+  h_.Tap(eng::KeyCode::Return);
+  h_.Step(1);
+  EXPECT_FALSE(Shown("MsgPanel"));
+  EXPECT_TRUE(Shown("BuyPopup"));
+}
+
+TEST_F(MsgBoxTest, PointerReachesThePopupAndNotTheSceneUnderIt) {
+  eng::GameObject* sceneCanvas = h_.world().CreateObject("SceneCanvas");
+  sceneCanvas->AddScript<eng::Canvas>();
+  eng::GameObject* under = h_.world().CreateObject("SceneButton", sceneCanvas);
+  under->localPosition = {700, 400, 0};
+  under->AddScript<eng::Image>()->size = {200, 100};
+  int sceneClicks = 0;
+  under->AddScript<eng::Button>()->SetOnClick([&] { ++sceneClicks; });
+
+  M().ShowMsg("hello");
+  h_.Step(1);
+  test::PointerClick(h_, {700, 400});
+  EXPECT_EQ(sceneClicks, 0);
+  EXPECT_TRUE(Shown("MsgPanel"));
+  eng::Vec3 yes = h_.Find("MsgYesButton")->position();
+  test::PointerClick(h_, {yes.x, yes.y});
+  EXPECT_FALSE(Shown("MsgPanel"));
+  test::PointerClick(h_, {700, 400});
+  EXPECT_EQ(sceneClicks, 1);
+}
+
+TEST_F(MsgBoxTest, ContinueShowsUsedOfAllowedAndCountsTheContinue) {
+  std::vector<std::string> calls;
+  M().SetContinueHandlers([&] { calls.push_back("continue"); }, [&] { calls.push_back("game over"); });
+  G().m_iContinueCount = 2;
+  G().m_iContinueCountMax = 10;
+  M().ShowContinuePopup();
+  EXPECT_TRUE(Shown("ContinuePopup"));
+  EXPECT_FALSE(Shown("ContinuePanel0"));
+  EXPECT_TRUE(Shown("ContinuePanel1"));
+  EXPECT_EQ(test::LabelText(h_, "ContinueCount1"), "(2/10)");
+
+  ASSERT_TRUE(Click("ContinueButton"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"continue"}));
+  EXPECT_EQ(G().m_iContinueCount, 3);
+  EXPECT_FALSE(Shown("ContinuePopup"));
+  EXPECT_EQ(test::LabelText(h_, "ContinueCount1"), "(2/10)");  // refreshed only when it opens again
+  M().ShowContinuePopup();
+  EXPECT_EQ(test::LabelText(h_, "ContinueCount1"), "(3/10)");
+
+  ASSERT_TRUE(Click("ContinueCancelButton"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"continue", "game over"}));
+  EXPECT_EQ(G().m_iContinueCount, 3);
+  EXPECT_FALSE(Shown("ContinuePopup"));
+  EXPECT_EQ(Clicks(), 2);
+}
+
+TEST_F(MsgBoxTest, HandlersOfAClosedSceneAreNotCalled) {
+  eng::GameObject* fight = h_.world().CreateObject("Fight");
+  auto* owner = fight->AddScript<eng::Script>();
+  int continued = 0;
+  M().SetContinueHandlers([&] { ++continued; }, [] {}, owner);
+  h_.world().Destroy(fight);
+  h_.Step(1);
+  M().ShowContinuePopup();
+  ASSERT_TRUE(Click("ContinueButton"));
+  EXPECT_EQ(continued, 0);
+  EXPECT_TRUE(h_.Logged("closed scene"));
+  EXPECT_EQ(G().m_iContinueCount, 1);
+
+  // None handed over at all: the popup still closes, with a log line.
+  MsgBox& m = M();
+  m.SetCloudHandlers(nullptr, nullptr);
+  m.ShowQuestionPopup("save?", MsgBox::kQuestionCloudSave);
+  ASSERT_TRUE(Click("QuestionOkButton"));
+  EXPECT_FALSE(Shown("QuestionPopup"));
+  EXPECT_TRUE(h_.Logged("nothing handles the cloud save"));
+}
+
+TEST_F(MsgBoxTest, QuestionOkStartsTheOperationOfItsTypeAndCloses) {
+  struct Case {
+    const char* key;
+    int type;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {{"save?", 0, {"save"}}, {"load?", 1, {"load"}}, {"save?", 2, {}}, {"load?", -1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type));
+    std::vector<std::string> calls;
+    M().SetCloudHandlers([&] { calls.push_back("save"); }, [&] { calls.push_back("load"); });
+    std::string text = Global::GetLocalizedString("UITexts", c.key);
+    M().ShowQuestionPopup(text, c.type);
+    EXPECT_TRUE(Shown("QuestionPopup"));
+    EXPECT_EQ(test::LabelText(h_, "QuestionText"), text);
+    EXPECT_EQ(M().m_iMsgType, c.type);
+    ASSERT_TRUE(Click("QuestionOkButton"));
+    EXPECT_EQ(calls, c.want);
+    EXPECT_FALSE(Shown("QuestionPopup"));
+  }
+  std::vector<std::string> calls;
+  M().SetCloudHandlers([&] { calls.push_back("save"); }, [&] { calls.push_back("load"); });
+  M().ShowQuestionPopup("load?", 1);
+  ASSERT_TRUE(Click("QuestionCancelButton"));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(Shown("QuestionPopup"));
+}
+
+TEST_F(MsgBoxTest, BuyOkCompletesThePurchaseAndShowsItsResult) {
+  Global& g = G();
+  g.m_iCoin = g.Mask(500);
+  g.m_iSelectTap = 2;  // the skin, sold for coins
+  g.m_iSelectItemType = 0;
+  g.m_iSelectCoin = 300;
+  g.m_iSelectDia = 0;
+
+  M().ShowBuyPopup();
+  ASSERT_TRUE(Click("BuyCancelButton"));
+  EXPECT_FALSE(Shown("BuyPopup"));
+  EXPECT_EQ(g.GetCoin(), 500);
+
+  M().ShowBuyPopup();
+  ASSERT_TRUE(Click("BuyOkButton"));
+  EXPECT_FALSE(Shown("BuyPopup"));
+  EXPECT_EQ(g.GetCoin(), 200);
+  EXPECT_EQ(g.GetCharSkin(0, 0), 1);
+  EXPECT_TRUE(Shown("MsgPanel"));
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), Global::GetLocalizedString("UITexts", "purchased"));
+
+  M().ShowBuyPopup();
+  ASSERT_TRUE(Click("BuyOkButton"));
+  EXPECT_EQ(g.GetCoin(), 200);
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), Global::GetLocalizedString("UITexts", "notenough"));
+}
+
+TEST_F(MsgBoxTest, SurvivesSceneChangesAndASecondOneRemovesItself) {
+  eng::World& w = h_.world();
+  w.RegisterScene({"A", [](eng::World& world) { world.CreateObject("Thing"); }});
+  w.RegisterScene({"WithItsOwn", [](eng::World& world) { world.CreateObject("SceneMsgBox")->AddScript<MsgBox>(); }});
+  ASSERT_TRUE(w.LoadScene("A"));
+  MsgBox* first = &M();
+  first->ShowMsg("kept");
+
+  ASSERT_TRUE(w.LoadScene("WithItsOwn"));
+  h_.Step(1);
+  EXPECT_EQ(MsgBox::Instance(), first);
+  EXPECT_EQ(w.FindScripts<MsgBox>(true).size(), 1u);
+  // Panels stay as they were across the change.
+  EXPECT_TRUE(Shown("MsgPanel"));
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), "kept");
+  ASSERT_TRUE(Click("MsgYesButton"));
+  EXPECT_FALSE(Shown("MsgPanel"));
+}
+
+TEST(MsgBoxFormat, ContinueCount) {
+  EXPECT_EQ(MsgBox::FormatContinueCount(2, 10), "(2/10)");
+  EXPECT_EQ(MsgBox::FormatContinueCount(0, 0), "(0/0)");
+}
+
+}  // namespace
