@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 struct State {
   fs::path root;
   bool rootSet = false;
+  fs::path canonicalRoot;  // resolved once per root: every load checks containment against it
   std::map<std::string, TemplateFn, std::less<>> templates;
 };
 
@@ -67,15 +68,36 @@ bool Inside(const fs::path& canonicalRoot, const fs::path& canonical) {
   return true;
 }
 
+// The canonical form of file, resolving only the part below the (already canonical) root when
+// no link lies on the way, which is the common case and far cheaper than a full resolution.
+fs::path CanonicalUnder(const fs::path& canonicalRoot, const fs::path& file, std::error_code& ec) {
+  fs::path rel = file.lexically_relative(Root());
+  if (rel.empty() || *rel.begin() == "..") return fs::canonical(file, ec);
+  fs::path cur = canonicalRoot;
+  for (const auto& part : rel) {
+    if (part.empty() || part == ".") continue;
+    cur /= part;
+    auto st = fs::symlink_status(cur, ec);
+    if (ec) return {};
+    if (fs::is_symlink(st)) return fs::canonical(file, ec);  // a link: resolve it all the way
+  }
+  return cur;
+}
+
 // The canonical form of file when it is a regular file inside the root, else nullopt.
 std::optional<fs::path> Contained(const fs::path& file, std::string_view request) {
   std::error_code ec;
-  fs::path root = fs::canonical(Root(), ec);
-  if (ec) {
-    LogError("resource folder " + Root().string() + " is not usable: " + ec.message());
-    return std::nullopt;
+  State& s = S();
+  if (s.canonicalRoot.empty()) {
+    s.canonicalRoot = fs::canonical(Root(), ec);
+    if (ec) {
+      s.canonicalRoot.clear();
+      LogError("resource folder " + Root().string() + " is not usable: " + ec.message());
+      return std::nullopt;
+    }
   }
-  fs::path real = fs::canonical(file, ec);
+  const fs::path& root = s.canonicalRoot;
+  fs::path real = CanonicalUnder(root, file, ec);
   if (ec) return std::nullopt;
   if (!Inside(root, real)) {
     LogError("resource path refused (leaves the resource folder): " + Printable(request));
@@ -100,6 +122,7 @@ std::vector<fs::path> Entries(const fs::path& dir) {
 void SetRoot(const fs::path& dir) {
   S().root = dir;
   S().rootSet = !dir.empty();
+  S().canonicalRoot.clear();
 }
 
 const fs::path& Root() {
@@ -108,6 +131,7 @@ const fs::path& Root() {
     const char* env = std::getenv("BRAWLER_RESOURCES");
     s.root = env && *env ? fs::path(env) : fs::path(BRAWLER_RESOURCE_DIR);
     s.rootSet = true;
+    s.canonicalRoot.clear();
   }
   return s.root;
 }
