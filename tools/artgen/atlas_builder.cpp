@@ -10,23 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_io.h"
+#include "engine/render/png.h"
 #include "palette.h"
 
 namespace artgen {
 namespace {
-
-// An SDL stream that appends to a string, so the PNG can go through the atomic file writer.
-Sint64 StrSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
-Sint64 StrSeek(SDL_RWops* rw, Sint64, int) { return StrSize(rw); }
-size_t StrRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t StrWrite(SDL_RWops* rw, const void* p, size_t size, size_t n) {
-  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-  return n;
-}
-int StrClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
 
 int NextPow2(int v) {
   int p = 1;
@@ -44,19 +32,10 @@ std::string EncodePng(const std::vector<unsigned char>& rgba, int w, int h) {
     std::memcpy(static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                 &rgba[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4);
   SDL_UnlockSurface(s);
-  std::string out;
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->size = StrSize;
-  rw->seek = StrSeek;
-  rw->read = StrRead;
-  rw->write = StrWrite;
-  rw->close = StrClose;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  int rc = IMG_SavePNG_RW(s, rw, 1);
+  auto png = eng::EncodePng(s);
   SDL_FreeSurface(s);
-  if (rc != 0) throw RecipeError(std::string("PNG encoding failed: ") + IMG_GetError());
-  return out;
+  if (!png) throw RecipeError(std::string("PNG encoding failed: ") + IMG_GetError());
+  return *png;
 }
 
 int AtlasBuilder::PackAt(int width) {
