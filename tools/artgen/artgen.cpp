@@ -16,9 +16,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +44,12 @@ json ReadJson(const std::string& path) {
   return doc;
 }
 
-bool SafeName(const std::string& s) { return std::regex_match(s, std::regex("[A-Za-z0-9_][A-Za-z0-9_.-]*")) && s.find("..") == std::string::npos; }
+// A plain file name: letters, digits, '_', '.', '-', not starting with '.' or '-', no "..".
+bool SafeName(const std::string& s) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  if (s.empty() || !word(s[0]) || s.find("..") != std::string::npos) return false;
+  return std::all_of(s.begin(), s.end(), [&](char c) { return word(c) || c == '.' || c == '-'; });
+}
 
 // "{key}" -> vars[key] in every string of a shape list.
 json Substitute(const json& j, const json& vars) {
