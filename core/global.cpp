@@ -426,7 +426,7 @@ void Global::LoadOption() {
   }
   m_iClearArea = ReadNumber(k.clearArea.name, k.clearArea.text, 0);
   m_szNickName = eng::Prefs::Shared().GetString(kNickNameKey, kDefaultNickName);
-  // Next step: build the save blob (InitDBSave) here, so it always mirrors the loaded progress.
+  InitDBSave();  // the save blob always mirrors the loaded progress
 }
 
 // ---------------------------------------------------------------- value cipher

@@ -193,6 +193,15 @@ class Global : public eng::Script {
   bool SaveClearArea();
   void LoadOption();
 
+  // ---- save blob (save_blob.cpp): the whole progress as one JSON text of enciphered members.
+  // InitDBSave builds m_szDBSaveData; false (logged) when enciphering failed, the last blob then
+  // stays. InitDBLoad applies m_szDBLoadData, a blob from outside: any fault refuses it whole
+  // (logged, "loadfail" shown) and false comes back with nothing changed. Neither stores.
+  bool InitDBSave();
+  bool InitDBLoad();
+  // Progress, skins and cleared area in one flush: what a load from outside replaced.
+  bool SaveAllOption();
+
   // ---- value cipher
   static std::string GetMd5Hash(const std::string& text);
   static std::string Encrypt(const std::string& text, const std::string& passPhrase);
@@ -219,6 +228,8 @@ class Global : public eng::Script {
   static bool HITCHECK(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
                        float by2);
   static std::string GetLocalizedString(const std::string& table, const std::string& key);
+  // The device's identifier (core/platform/device_id.cpp).
+  static std::string GetUniqueID();
 
  private:
   bool ValidFighter(int fighter, const char* what) const;
