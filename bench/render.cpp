@@ -1,6 +1,7 @@
 // One frame of a busy scene drawn offscreen at 1280x720: 1,500 world sprites (a third
 // mirrored, a fifth tinted, a seventh turned) from one atlas and 100 static labels on a canvas.
 // The art is drawn at its own pixel size, as the game's art is. Goal: under 4 ms a frame.
+// Time is wall-clock (UseRealTime): the bands are drawn on worker threads.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -53,8 +54,9 @@ fs::path MakeAtlas(int n) {
   return root;
 }
 
-// Args: sprite size in pixels; 1 to draw upright quads as blits (the software default), 0 to
-// send everything as batched triangles (SDL_RenderGeometry).
+// Args: sprite size in pixels; 1 to draw with the offscreen rasteriser (the default), 0 to send
+// everything to SDL's software renderer as batched triangles (SDL_RenderGeometry); bands drawn
+// in parallel (0: one per core, at most 8).
 void BM_RenderFrame1500Sprites100Labels(benchmark::State& state) {
   fs::path root = MakeAtlas(static_cast<int>(state.range(0)));
   eng::Resources::SetRoot(root);
@@ -65,6 +67,7 @@ void BM_RenderFrame1500Sprites100Labels(benchmark::State& state) {
     return;
   }
   out->SetUprightBlits(state.range(1) != 0);
+  out->SetBands(static_cast<int>(state.range(2)));
   {
     eng::World world;
     world.SetService<eng::Renderer>(out);
@@ -103,6 +106,7 @@ void BM_RenderFrame1500Sprites100Labels(benchmark::State& state) {
     }
     state.counters["quads"] = out->stats().quads;
     state.counters["submits"] = out->stats().batches;
+    if (state.range(1) != 0) state.counters["bands"] = out->bands();
     world.SetService<eng::Renderer>(nullptr);
   }
   eng::SpriteAtlas::ClearCache();
@@ -111,11 +115,14 @@ void BM_RenderFrame1500Sprites100Labels(benchmark::State& state) {
   fs::remove_all(root, ec);
 }
 BENCHMARK(BM_RenderFrame1500Sprites100Labels)
-    ->ArgNames({"px", "blits"})
-    ->Args({32, 1})
-    ->Args({32, 0})
-    ->Args({64, 1})
-    ->Args({64, 0})
+    ->ArgNames({"px", "blits", "bands"})
+    ->Args({32, 1, 0})
+    ->Args({32, 1, 1})
+    ->Args({32, 0, 0})
+    ->Args({64, 1, 0})
+    ->Args({64, 1, 1})
+    ->Args({64, 0, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

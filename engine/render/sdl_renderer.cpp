@@ -74,6 +74,10 @@ void SdlRenderer::BeginFrame() {
   ++frame_;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  ClearOutput();
+}
+
+void SdlRenderer::ClearOutput() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
@@ -255,7 +259,8 @@ TextureRef SdlRenderer::AtlasTexture(const SpriteAtlas& atlas) {
         SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         e.w = atlas.pictureWidth();
         e.h = atlas.pictureHeight();
-        if (preferBlits_) MakeBlitVariants(e.texture, atlas.picture());
+        if (WantsBlitVariants()) MakeBlitVariants(e.texture, atlas.picture());
+        OnTextureMade(e.texture, atlas.picture());
       } else {
         LogError("cannot make a texture of the atlas '" + atlas.path() + "': " + SDL_GetError());
       }
@@ -275,7 +280,10 @@ TextureRef SdlRenderer::TextTexture(std::string_view text, FontFace face, int pi
   if (it != texts_.end() && (it->second.text != text || it->second.face != f || it->second.size != pixelSize ||
                              it->second.wrap != wrapWidth || it->second.align != a)) {
     // A hash collision: the newer run takes the slot.
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+      OnTextureFreed(it->second.texture);
+      SDL_DestroyTexture(it->second.texture);
+    }
     texts_.erase(it);
     it = texts_.end();
   }
@@ -304,6 +312,7 @@ TextureRef SdlRenderer::TextTexture(std::string_view text, FontFace face, int pi
           SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
           e.w = s->w;
           e.h = s->h;
+          OnTextureMade(e.texture, s);
         }
         SDL_FreeSurface(s);
       }
@@ -322,7 +331,10 @@ void SdlRenderer::EvictTexts() {
         ++it;
         continue;
       }
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) {
+        OnTextureFreed(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+      }
       it = texts_.erase(it);
     } else {
       ++it;

@@ -44,6 +44,11 @@ class SdlRenderer : public Renderer {
   void Attach(SDL_Renderer* r);  // takes it over
   void Release();                // textures and the SDL renderer, now
   virtual void Present() {}
+  virtual void ClearOutput();  // to black
+  // Every texture made from a picture, and every one let go, for back-ends that keep their own copy.
+  virtual void OnTextureMade(SDL_Texture* /*t*/, SDL_Surface* /*picture*/) {}
+  virtual void OnTextureFreed(SDL_Texture* /*t*/) {}
+  virtual bool WantsBlitVariants() const { return preferBlits_; }
   virtual void UpdateOutputSize();
   void Flush();
   bool TryFill(const Vec2 pos[4], Color c);

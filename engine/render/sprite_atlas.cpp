@@ -106,79 +106,91 @@ void SpriteAtlas::ReportMissing(std::string_view name) const {
   LogWarning("sprite atlas '" + Printable(path_) + "' has no sprite named '" + Printable(name) + "'");
 }
 
-std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std::string_view json,
-                                                           SDL_Surface* picture) {
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pic(picture, SDL_FreeSurface);
+std::optional<AtlasIndex> SpriteAtlas::ParseIndex(std::string_view json, int pw, int ph, std::string_view pathIn) {
+  const std::string path = Printable(pathIn);
   Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     LogError("sprite atlas '" + path + "': the index is not a JSON object");
-    return nullptr;
+    return std::nullopt;
   }
+  AtlasIndex index;
+  if (auto img = doc.find("image"); img != doc.end() && img->is_string()) index.image = img->get<std::string>();
+  float ppu = ReadFloat(doc, "pixelsPerUnit", 100);
+  if (!(ppu > 0)) {
+    LogWarning("sprite atlas '" + path + "': pixelsPerUnit must be above 0; using 100");
+    ppu = 100;
+  }
+  index.pixelsPerUnit = ppu;
+  auto sprites = doc.find("sprites");
+  if (sprites == doc.end() || !sprites->is_array()) {
+    LogWarning("sprite atlas '" + path + "' lists no sprites");
+    return index;
+  }
+  std::unordered_map<std::string, int, StringHash, std::equal_to<>> seen;
+  for (const Json& s : *sprites) {
+    SpriteDef d;
+    auto nameIt = s.is_object() ? s.find("name") : s.end();
+    if (!s.is_object() || nameIt == s.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+      LogWarning("sprite atlas '" + path + "': a sprite without a name is skipped");
+      continue;
+    }
+    d.name = nameIt->get<std::string>();
+    if (!ReadInt(s, "x", d.x) || !ReadInt(s, "y", d.y) || !ReadInt(s, "w", d.w) || !ReadInt(s, "h", d.h) ||
+        d.w <= 0 || d.h <= 0 || d.x < 0 || d.y < 0 || d.x > pw - d.w || d.y > ph - d.h) {
+      LogWarning("sprite atlas '" + path + "': sprite '" + Printable(d.name) +
+                 "' lies outside the picture or has no size; skipped");
+      continue;
+    }
+    d.pivotX = ReadFloat(s, "pivotX", 0.5f);
+    d.pivotY = ReadFloat(s, "pivotY", 0.5f);
+    if (auto b = s.find("border"); b != s.end()) {
+      bool ok = b->is_array() && b->size() == 4;
+      std::array<int, 4> border{};
+      for (size_t i = 0; ok && i < 4; ++i) {
+        const Json& v = (*b)[i];
+        ok = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1e6;
+        if (ok) border[i] = static_cast<int>(std::lround(v.get<double>()));
+      }
+      ok = ok && border[0] + border[2] <= d.w && border[1] + border[3] <= d.h;  // inside the sprite
+      if (ok)
+        d.border = border;
+      else
+        LogWarning("sprite atlas '" + path + "': sprite '" + Printable(d.name) + "' has a bad border; ignored");
+    }
+    if (seen.count(d.name)) {
+      LogWarning("sprite atlas '" + path + "': sprite '" + Printable(d.name) + "' listed twice; the first is kept");
+      continue;
+    }
+    seen.emplace(d.name, static_cast<int>(index.sprites.size()));
+    index.sprites.push_back(std::move(d));
+  }
+  return index;
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std::string_view json,
+                                                           SDL_Surface* picture) {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pic(picture, SDL_FreeSurface);
   if (!pic) {
-    LogError("sprite atlas '" + path + "': no picture");
+    // Still read, so a damaged index is reported as such.
+    if (ParseIndex(json, 0, 0, path)) LogError("sprite atlas '" + Printable(path) + "': no picture");
     return nullptr;
   }
   if (pic->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(pic.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (!converted) {
-      LogError("sprite atlas '" + path + "': cannot convert the picture: " + SDL_GetError());
+      LogError("sprite atlas '" + Printable(path) + "': cannot convert the picture: " + SDL_GetError());
       return nullptr;
     }
     pic.reset(converted);
   }
+  auto index = ParseIndex(json, pic->w, pic->h, path);
+  if (!index) return nullptr;
   std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas());
   atlas->path_ = std::move(path);
   atlas->id_ = NextAtlasId();
-  float ppu = ReadFloat(doc, "pixelsPerUnit", 100);
-  if (!(ppu > 0)) {
-    LogWarning("sprite atlas '" + atlas->path_ + "': pixelsPerUnit must be above 0; using 100");
-    ppu = 100;
-  }
-  atlas->pixelsPerUnit_ = ppu;
-  auto sprites = doc.find("sprites");
-  if (sprites == doc.end() || !sprites->is_array()) {
-    LogWarning("sprite atlas '" + atlas->path_ + "' lists no sprites");
-  } else {
-    const int pw = pic->w, ph = pic->h;
-    for (const Json& s : *sprites) {
-      SpriteDef d;
-      auto nameIt = s.is_object() ? s.find("name") : s.end();
-      if (!s.is_object() || nameIt == s.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
-        LogWarning("sprite atlas '" + atlas->path_ + "': a sprite without a name is skipped");
-        continue;
-      }
-      d.name = nameIt->get<std::string>();
-      if (!ReadInt(s, "x", d.x) || !ReadInt(s, "y", d.y) || !ReadInt(s, "w", d.w) || !ReadInt(s, "h", d.h) ||
-          d.w <= 0 || d.h <= 0 || d.x < 0 || d.y < 0 || d.x > pw - d.w || d.y > ph - d.h) {
-        LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) +
-                   "' lies outside the picture or has no size; skipped");
-        continue;
-      }
-      d.pivotX = ReadFloat(s, "pivotX", 0.5f);
-      d.pivotY = ReadFloat(s, "pivotY", 0.5f);
-      if (auto b = s.find("border"); b != s.end()) {
-        bool ok = b->is_array() && b->size() == 4;
-        std::array<int, 4> border{};
-        for (size_t i = 0; ok && i < 4; ++i) {
-          const Json& v = (*b)[i];
-          ok = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1e6;
-          if (ok) border[i] = static_cast<int>(std::lround(v.get<double>()));
-        }
-        ok = ok && border[0] + border[2] <= d.w && border[1] + border[3] <= d.h;  // inside the sprite
-        if (ok)
-          d.border = border;
-        else
-          LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) + "' has a bad border; ignored");
-      }
-      if (atlas->byName_.count(d.name)) {
-        LogWarning("sprite atlas '" + atlas->path_ + "': sprite '" + Printable(d.name) +
-                   "' listed twice; the first is kept");
-        continue;
-      }
-      atlas->byName_.emplace(d.name, static_cast<int>(atlas->sprites_.size()));
-      atlas->sprites_.push_back(std::move(d));
-    }
-  }
+  atlas->pixelsPerUnit_ = index->pixelsPerUnit;
+  atlas->sprites_ = std::move(index->sprites);
+  for (size_t i = 0; i < atlas->sprites_.size(); ++i) atlas->byName_.emplace(atlas->sprites_[i].name, static_cast<int>(i));
   atlas->picture_ = pic.release();
   return atlas;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ struct SpriteDef {
   float pivotX = 0.5f, pivotY = 0.5f;
   std::array<int, 4> border{0, 0, 0, 0};  // left, bottom, right, top in pixels
   bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+// An atlas index as read, before its picture is attached.
+struct AtlasIndex {
+  std::string image;  // empty when the index names none
+  float pixelsPerUnit = 100;
+  std::vector<SpriteDef> sprites;  // only those that lie inside the picture, names unique
 };
 
 // One picture of an atlas. Cheap to copy; keeps its atlas alive.
@@ -71,6 +79,10 @@ class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
   // name are dropped with a log line; null when the index cannot be read at all.
   static std::shared_ptr<const SpriteAtlas> FromMemory(std::string path, std::string_view json, SDL_Surface* picture);
   static void ClearCache();  // tests that rewrite atlases
+  // Reads an index against a picture of the given size, logging each dropped sprite; null
+  // when the text is not a JSON object. Pure: touches no file, picture or cache.
+  static std::optional<AtlasIndex> ParseIndex(std::string_view json, int pictureW, int pictureH,
+                                              std::string_view path);
 
   const std::string& path() const { return path_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -447,6 +449,40 @@ TEST_P(RenderTest, CameraMapsWorldToTheLetterbox) {
   EXPECT_NEAR(back.y, 1.25f, 1e-4f);
 }
 
+TEST_P(RenderTest, TranslucentSpritesBlendOverWhatIsBelow) {
+  auto* half = AddSprite("Half", "red", {-5, 0});  // pixels 26..33 x 41..48
+  half->SetColor({1, 1, 1, 0.5f});
+  auto* dim = AddSprite("Dim", "split", {5, 0});  // white half at pixels 126..129
+  dim->SetColor({0.5f, 1, 1, 0.25f});
+  Render();
+  // 128/255 of red over the grey background (51): 153, 25, 25; within one either way.
+  Pixel p = At(30, 45);
+  EXPECT_NEAR(p.r, 153, 1);
+  EXPECT_NEAR(p.g, 25, 1);
+  EXPECT_NEAR(p.b, 25, 1);
+  EXPECT_EQ(p.a, 255);
+  // White tinted to (128, 255, 255) at alpha 64: 70, 102, 102.
+  Pixel q = At(127, 45);
+  EXPECT_NEAR(q.r, 70, 1);
+  EXPECT_NEAR(q.g, 102, 1);
+  EXPECT_NEAR(q.b, 102, 1);
+}
+
+TEST_P(RenderTest, SpritesAtTheEdgeOrFarOffArePartlyOrNotDrawn) {
+  AddSprite("Edge", "red", {-8, 4.5f});  // centre on the top left corner: a quarter shows
+  AddSprite("Far", "red", {1e20f, -1e20f});
+  auto* turned = AddSprite("FarTurned", "red", {-3e9f, 0});
+  turned->gameObject()->localRotation = 30;
+  auto* flat = AddSprite("Flat", "red", {0, 0});
+  flat->gameObject()->localScale = {1, 0, 1};
+  Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(At(3, 3), kRed);
+  EXPECT_EQ(At(5, 5), kBackground);
+  EXPECT_EQ(At(80, 45), kBackground) << "a sprite squashed flat draws nothing";
+  EXPECT_EQ(At(159, 89), kBackground);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RenderTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Blits" : "Triangles"; });
 
@@ -464,6 +500,174 @@ TEST(NullRenderer, CountsWithoutDrawing) {
   EXPECT_EQ(null->quadsThisFrame(), 2);
   EXPECT_EQ(null->textRunsThisFrame(), 1);
   EXPECT_EQ(null->stats().frames, 1);
+}
+
+// SDL's own software renderer drawing upright quads as blits, as a software window does: the
+// reference the offscreen rasteriser must match.
+class SdlBlitRenderer : public eng::SdlRenderer {
+ public:
+  explicit SdlBlitRenderer(SDL_Surface* target) {
+    preferBlits_ = true;
+    Attach(SDL_CreateSoftwareRenderer(target));
+  }
+  std::string_view backendName() const override { return "sdl blits"; }
+};
+
+std::string PictureBytes(const SDL_Surface* p) {
+  std::string bytes;
+  for (int y = 0; y < p->h; ++y)
+    bytes.append(static_cast<const char*>(p->pixels) + static_cast<size_t>(y) * p->pitch, static_cast<size_t>(p->w) * 4);
+  return bytes;
+}
+
+// A busy scene on a picture whose rows do not split evenly into bands: sprites with soft
+// alpha, mirrored, tinted, scaled (whole and in-between factors), across the picture's edges,
+// a 9-slice panel clipping a translucent label, and optionally turned sprites and a turned box.
+class BusyScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("brawler-render-busy-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "Art");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        Paint(s, x, y, 1, 1, Pixel{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 90,
+                                   static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : (x + y) % 5 == 1 ? 255 : 40 + x * 12)});
+    ASSERT_TRUE(eng::SavePng(s, root_ / "Art" / "grad.png"));
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(eng::WriteFileAtomic(root_ / "Art" / "grad.json",
+                                     R"({"image": "grad.png", "pixelsPerUnit": 10, "sprites": [
+        {"name": "all", "x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4]}]})"));
+    eng::Resources::SetRoot(root_);
+    eng::SpriteAtlas::ClearCache();
+  }
+  void TearDown() override {
+    h.world().SetService<eng::Renderer>(nullptr);
+    eng::SpriteAtlas::ClearCache();
+    eng::Resources::SetRoot({});
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void Build(bool turned) {
+    h.world().CreateObject("Camera")->AddScript<eng::Camera>()->orthographicSize = 5;
+    for (int i = 0; i < 40; ++i) {
+      auto* o = h.world().CreateObject("S" + std::to_string(i));
+      o->localPosition = {static_cast<float>(i % 8) * 2.2f - 8.2f, static_cast<float>(i / 8) * 2.1f - 4.7f, 0};
+      if (turned && i % 3 == 0) o->localRotation = static_cast<float>(i * 17);
+      o->localScale = {i % 4 == 1 ? 1.5f : i % 4 == 2 ? 2.0f : 1.0f, i % 4 == 1 ? 1.5f : i % 4 == 2 ? 2.0f : 1.0f, 1};
+      auto* sr = o->AddScript<eng::SpriteRenderer>();
+      sr->SetSprite("Art/grad", "all");
+      sr->flipX = i % 3 == 2;
+      if (i % 5 == 1) sr->SetColor({0.9f, 0.4f, 1, 0.7f});
+    }
+    auto* canvas = h.world().CreateObject("Canvas");
+    canvas->AddScript<eng::Canvas>();
+    auto* panel = h.world().CreateObject("Panel", canvas)->AddScript<eng::Image>();
+    panel->SetSprite("Art/grad", "all");
+    panel->size = {700, 500};
+    panel->clipChildren = true;
+    auto* label = h.world().CreateObject("Label", panel->gameObject())->AddScript<eng::Text>();
+    label->size = {900, 200};
+    label->fontSize = 90;
+    label->text = "Bands 123";
+    label->SetColor({1, 0.8f, 0.2f, 0.9f});
+    auto* box = h.world().CreateObject("Box", canvas)->AddScript<eng::Image>();
+    box->gameObject()->localPosition = {500, 200, 0};
+    if (turned) box->gameObject()->localRotation = 20;
+    box->size = {300, 150};
+    box->SetColor({0.2f, 0.9f, 0.3f, 0.6f});
+  }
+  test::Harness h;
+  fs::path root_;
+  eng::SceneRenderer scene_;
+};
+
+// The offscreen picture is drawn in horizontal bands on several threads; each band runs every
+// draw clipped to its rows, so the picture must not depend on how many bands there are.
+TEST_F(BusyScene, PictureIsTheSameForAnyNumberOfBands) {
+  auto out = eng::OffscreenRenderer::Create(203, 117);
+  ASSERT_NE(out, nullptr);
+  h.world().SetService<eng::Renderer>(out);
+  Build(true);
+  auto picture = [&](int bands) {
+    out->SetBands(bands);
+    scene_.RenderFrame(h.world(), *out);
+    return PictureBytes(out->surface());
+  };
+  const std::string one = picture(1);
+  EXPECT_EQ(out->bands(), 1);
+  for (int bands : {2, 3, 7}) {
+    EXPECT_TRUE(picture(bands) == one) << bands << " bands";
+    EXPECT_EQ(out->bands(), bands);
+  }
+  EXPECT_TRUE(picture(1) == one) << "drawing again gives the same picture";
+}
+
+// Upright quads are drawn as SDL's software blits drew them, to within one step a channel.
+TEST_F(BusyScene, UprightQuadsMatchSdlSoftwareBlits) {
+  auto out = eng::OffscreenRenderer::Create(203, 117);
+  ASSERT_NE(out, nullptr);
+  out->SetBands(3);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 203, 117, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  Build(false);
+  {
+    auto sdl = std::make_shared<SdlBlitRenderer>(target);
+    ASSERT_NE(sdl->sdl(), nullptr);
+    h.world().SetService<eng::Renderer>(sdl);
+    scene_.RenderFrame(h.world(), *sdl);
+    h.world().SetService<eng::Renderer>(nullptr);
+  }
+  h.world().SetService<eng::Renderer>(out);
+  scene_.RenderFrame(h.world(), *out);
+  const std::string want = PictureBytes(target), got = PictureBytes(out->surface());
+  SDL_FreeSurface(target);
+  ASSERT_EQ(want.size(), got.size());
+  int worst = 0, differing = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    int d = std::abs(static_cast<int>(static_cast<uint8_t>(want[i])) - static_cast<int>(static_cast<uint8_t>(got[i])));
+    worst = std::max(worst, d);
+    differing += d > 0;
+  }
+  EXPECT_LE(worst, 1) << differing << " channel values differ";
+}
+
+// A scale tween stretches the picture to a new size every frame: the stretched copies kept
+// for reuse are let go as they pile up, and what is drawn stays right.
+TEST_F(BusyScene, GrowingSpriteStaysRightWhileOldStretchesAreDropped) {
+  auto out = eng::OffscreenRenderer::Create(203, 117);
+  ASSERT_NE(out, nullptr);
+  h.world().SetService<eng::Renderer>(out);
+  h.world().CreateObject("Camera")->AddScript<eng::Camera>()->orthographicSize = 5;
+  auto* o = h.world().CreateObject("Grow");
+  o->AddScript<eng::SpriteRenderer>()->SetSprite("Art/grad", "all");
+  for (int i = 0; i < 400; ++i) {
+    float k = 1.0f + static_cast<float>(i) * 0.01f;
+    o->localScale = {k, k, 1};
+    scene_.RenderFrame(h.world(), *out);
+  }
+  auto fresh = eng::OffscreenRenderer::Create(203, 117);
+  ASSERT_NE(fresh, nullptr);
+  h.world().SetService<eng::Renderer>(fresh);
+  scene_.RenderFrame(h.world(), *fresh);
+  EXPECT_TRUE(PictureBytes(out->surface()) == PictureBytes(fresh->surface()));
+}
+
+TEST(AtlasIndex, ParseKeepsOnlySpritesInsideThePicture) {
+  test::Harness h;
+  EXPECT_FALSE(eng::SpriteAtlas::ParseIndex("[1, 2]", 8, 8, "a"));
+  EXPECT_FALSE(eng::SpriteAtlas::ParseIndex("{\"sprites\": [", 8, 8, "a"));
+  auto index = eng::SpriteAtlas::ParseIndex(R"({"image": "p.png", "pixelsPerUnit": 0, "sprites": [
+      {"name": "a", "x": 0, "y": 0, "w": 8, "h": 8}, {"name": "b", "x": 1, "y": 0, "w": 8, "h": 8},
+      {"name": "c", "x": 1e30, "y": 0, "w": -1e30, "h": 1}, {"name": "a", "x": 0, "y": 0, "w": 1, "h": 1}]})",
+                                            8, 8, "a");
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->image, "p.png");
+  EXPECT_EQ(index->pixelsPerUnit, 100.0f);
+  ASSERT_EQ(index->sprites.size(), 1u);
+  EXPECT_EQ(index->sprites[0].w, 8);
+  EXPECT_TRUE(h.Logged("'b' lies outside the picture"));
 }
 
 }  // namespace

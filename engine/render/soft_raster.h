@@ -1,0 +1,102 @@
+#pragma once
+// The offscreen back-end's own drawing: rectangle fills, upright blits (native size, scaled,
+// mirrored, tinted) and turned quads, blended straight-alpha "over" into an ARGB8888 picture.
+// Commands are recorded during the frame and drawn at the end in horizontal bands, one per
+// worker; every band runs every command clipped to its own rows, so the picture is the same
+// whatever the number of bands. SDL's own software blits of blended, tinted or scaled
+// pictures run through its generic per-pixel loops at several nanoseconds a pixel.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+// A picture the rasteriser reads: ARGB8888 pixels, rows packed.
+struct SoftTexture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  bool linear = false;  // filtered smoothly when drawn at another size
+  // Null when the surface cannot be read.
+  static std::shared_ptr<SoftTexture> FromSurface(SDL_Surface* s);
+};
+
+// Integer pixel rectangle [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  PixelBox Intersect(const PixelBox& o) const;
+};
+
+// 8-bit colour: a fill's colour or a texture's colour and alpha multipliers.
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool white() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+class SoftRaster {
+ public:
+  SoftRaster();
+  ~SoftRaster();
+  SoftRaster(const SoftRaster&) = delete;
+  SoftRaster& operator=(const SoftRaster&) = delete;
+
+  // The picture drawn into; pitch in bytes. Cleared of pending commands.
+  void SetTarget(uint32_t* pixels, int w, int h, int pitch);
+  // Bands drawn in parallel; 0 picks one per core (at most 8) for big pictures.
+  void SetBands(int n) { bandsWanted_ = n; }
+  int bands() const;
+
+  // Whole-pixel rectangles; a fill with alpha 255 replaces, else blends.
+  void Fill(PixelBox dst, Rgba8 c, PixelBox clip);
+  // src (texels) stretched onto dst (pixels) with nearest sampling, mirrored as asked.
+  void Blit(const SoftTexture* tex, PixelBox src, PixelBox dst, bool flipX, bool flipY, Rgba8 mod, PixelBox clip);
+  // A parallelogram: corners top left, top right, bottom left in pixels; tex null for plain
+  // colour. uv are texel coordinates at those corners; texels are read inside src.
+  void Quad(const SoftTexture* tex, Vec2 p0, Vec2 p1, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 uv3, PixelBox src, Rgba8 mod,
+            PixelBox clip);
+
+  bool pending() const { return !cmds_.empty(); }
+  void Execute();  // draws and forgets the recorded commands
+
+ private:
+  enum class Kind : uint8_t { Fill, Blit, Quad };
+  struct Cmd {
+    Kind kind = Kind::Fill;
+    bool flipX = false, flipY = false;
+    Rgba8 color;
+    PixelBox box;  // pixels touched, already clipped
+    const SoftTexture* tex = nullptr;
+    PixelBox src, dst;
+    // Quad: pixel -> (s, t) in [0, 1)^2, and texel coordinates at s, t = 0 and their steps.
+    float ox = 0, oy = 0, m00 = 0, m01 = 0, m10 = 0, m11 = 0;
+    float u0 = 0, du = 0, v0 = 0, dv = 0;
+  };
+  void DrawBand(int y0, int y1) const;
+  void DrawFill(const Cmd& c, int y0, int y1) const;
+  void DrawBlit(const Cmd& c, int y0, int y1) const;
+  void DrawQuad(const Cmd& c, int y0, int y1) const;
+  void RunBands(int n);
+  void WorkerLoop(int index);
+
+  uint32_t* pixels_ = nullptr;
+  int w_ = 0, h_ = 0, pitch_ = 0;
+  int bandsWanted_ = 0;
+  std::vector<Cmd> cmds_;
+
+  // Workers: each draws band (index) of a job, the caller draws band 0.
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  uint64_t job_ = 0;
+  int jobBands_ = 0, remaining_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace eng
