@@ -88,6 +88,22 @@ class Global : public eng::Script {
   // slot i + 8 the second.
   std::array<eng::KeyCode, 16> m_pKey{};
 
+  // ---- keys (global_keys.cpp)
+  // Escape (the phone's back key) quits; then the "Movement" axes become m_fJoystickLt/Up.
+  void Update() override;
+  // The default key table: arrows, Z, X, C on the second keys, pad buttons on the first.
+  void InitKey();
+  // pressed: the key went down this frame; otherwise: it is held. See global_keys.cpp for the
+  // on-screen sources each one also reads.
+  bool CheckUpKey(bool pressed);
+  bool CheckDnKey(bool pressed);
+  bool CheckLtKey(bool pressed);
+  bool CheckRtKey(bool pressed);
+  bool CheckHandKey(bool pressed);
+  bool CheckFootKey(bool pressed);
+  bool CheckDefenseKey(bool pressed);
+  bool CheckSkillKey(bool pressed);
+
   // ---- shared fight vocabulary
   static constexpr int _Dir_None = 0, _Dir_Up = 8, _Dir_Down = 3, _Dir_Right = 1, _Dir_Left = 2;
   static constexpr int _NONE_KEY = 0, _UP_KEY = 1, _LT_KEY = 2, _DN_KEY = 3, _RT_KEY = 4;
