@@ -2,6 +2,7 @@
 
 #include "core/boot/loading.h"
 #include "frontend/boot/logo.h"
+#include "frontend/coindrop/coin_drop_scene.h"
 #include "frontend/title/title_scene.h"
 
 namespace frontend {
@@ -10,6 +11,7 @@ void RegisterGameScenes(eng::World& w) {
   w.RegisterScene({kBootScene, BuildBootScene});
   w.RegisterScene({core::kLoadingScene, core::BuildLoadingScene});
   w.RegisterScene({kTitleScene, BuildTitleScene});
+  w.RegisterScene({kCoinDropScene, BuildCoinDropScene});
 }
 
 }  // namespace frontend
