@@ -3,6 +3,7 @@
 #include "core/boot/loading.h"
 #include "frontend/boot/logo.h"
 #include "frontend/coindrop/coin_drop_scene.h"
+#include "frontend/race/race_scene.h"
 #include "frontend/title/title_scene.h"
 
 namespace frontend {
@@ -11,6 +12,7 @@ void RegisterGameScenes(eng::World& w) {
   w.RegisterScene({kBootScene, BuildBootScene});
   w.RegisterScene({core::kLoadingScene, core::BuildLoadingScene});
   w.RegisterScene({kTitleScene, BuildTitleScene});
+  w.RegisterScene({kRaceScene, BuildRaceScene});
   w.RegisterScene({kCoinDropScene, BuildCoinDropScene});
 }
 

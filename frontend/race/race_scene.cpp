@@ -1,0 +1,153 @@
+#include "frontend/race/race_scene.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend/race/race_bg.h"
+
+namespace frontend {
+namespace {
+
+constexpr const char* kRaceAtlas = "Race/race";
+constexpr const char* kUiAtlas = "UI/ui";
+// The view is 400 by 225 world units; the canvas is 1920 by 1080.
+constexpr float kViewHalfHeight = 112.5f;
+constexpr float kCanvasPerUnit = 1080.0f / (2 * kViewHalfHeight);
+// Lane centres, top lane first; the track art has five 32-unit lanes from y 85 down.
+constexpr float kLaneY[RaceBg::kDogs] = {69, 37, 5, -27, -59};
+constexpr float kDogLift = 2;  // the dog sprite's centre sits a little above the lane's
+// Tile 0's left edge: far enough left that the strip covers the view at every scroll position.
+constexpr float kTrackX = -200;
+constexpr eng::Color kDogTint[RaceBg::kDogs] = {
+    {1.0f, 0.45f, 0.42f, 1}, {0.48f, 0.66f, 1.0f, 1}, {0.52f, 0.95f, 0.5f, 1},
+    {1.0f, 0.88f, 0.35f, 1}, {0.82f, 0.55f, 1.0f, 1}};
+constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
+constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
+
+eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
+                    float fontSize, eng::Color color, const std::string& text, eng::TextAlign align) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = at;
+  auto* t = o->AddScript<eng::Text>();
+  t->size = size;
+  t->fontSize = fontSize;
+  t->bold = true;
+  t->alignment = align;
+  t->raycastTarget = false;
+  t->SetColor(color);
+  t->SetText(text);
+  return t;
+}
+
+eng::GameObject* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
+                           eng::Vec2 size, std::function<void(int)> onClick, int argument) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = at;
+  auto* img = o->AddScript<eng::Image>();
+  img->SetSprite(kUiAtlas, "button_normal");
+  img->size = size;
+  auto* b = o->AddScript<eng::Button>();
+  b->useColorStates = false;
+  b->pressedSprite = "button_pressed";
+  b->disabledSprite = "button_disabled";
+  b->SetOnClick(std::move(onClick), argument);
+  return o;
+}
+
+eng::SpriteRenderer* AddSprite(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
+                               const char* sprite, int order) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = at;
+  auto* s = o->AddScript<eng::SpriteRenderer>();
+  s->SetSprite(kRaceAtlas, sprite);
+  s->sortingOrder = order;
+  return s;
+}
+
+}  // namespace
+
+void BuildRaceScene(eng::World& w) {
+  eng::World::BuildScope scope(w);
+
+  eng::GameObject* camObj = w.CreateObject("Main Camera");
+  auto* cam = camObj->AddScript<eng::Camera>();
+  cam->orthographicSize = kViewHalfHeight;
+  cam->backgroundColor = {0.12f, 0.35f, 0.15f, 1};
+
+  eng::GameObject* screen = w.CreateObject("RaceBg");
+  auto* race = screen->AddScript<RaceBg>();
+
+  // The strip: tile 0 scrolls, tiles 1 and 2 ride on it. Tile 0 draws on top so its start
+  // line shows; the finish line on tile 2 lies to the right of it when the strip stops.
+  eng::GameObject* track = w.CreateObject("Track", screen);
+  track->localPosition = {kTrackX, 0, 0};
+  eng::SpriteRenderer* bg0 = AddSprite(w, track, "Bg0", {0, 0, 0}, "race_0", 2);
+  eng::SpriteRenderer* bg1 = AddSprite(w, bg0->gameObject(), "Bg1", {200, 0, 0}, "race_1", 0);
+  eng::SpriteRenderer* bg2 = AddSprite(w, bg0->gameObject(), "Bg2", {400, 0, 0}, "race_1", 1);
+  race->m_pBg = {bg0, bg1, bg2};
+
+  eng::GameObject* dogs = w.CreateObject("Dogs", screen);
+  for (int i = 0; i < RaceBg::kDogs; ++i) {
+    const std::string n = std::to_string(i);
+    eng::SpriteRenderer* spr =
+        AddSprite(w, dogs, "Dog" + n, {RaceBg::kResetX, kLaneY[i] + kDogLift, 0}, "dog_0", 10 + i);
+    spr->SetColor(kDogTint[i]);
+    auto* d = spr->gameObject()->AddScript<dog>();
+    d->m_pSpr = spr;
+    d->m_iNum = i;
+    race->m_pDog[i] = d;
+    race->m_pArrow[i] = AddSprite(w, spr->gameObject(), "Arrow" + n, {0, 19, 0}, "race_arrow", 20)->gameObject();
+  }
+
+  // The betting panel and the screen's controls.
+  eng::GameObject* canvas = w.CreateObject("Canvas", screen);
+  canvas->AddScript<eng::Canvas>();
+  eng::Handle<RaceBg> me(race);
+  auto select = [me](int dogNum) {
+    if (RaceBg* r = me.get()) r->OnClickSelect(dogNum);
+  };
+  for (int i = 0; i < RaceBg::kDogs; ++i) {
+    const std::string n = std::to_string(i);
+    eng::GameObject* bet = AddButton(w, canvas, "Bet" + n, {730, (kLaneY[i] + 1) * kCanvasPerUnit, 0}, {300, 130},
+                                     select, i);
+    race->m_pBet[i] = bet;
+    race->m_pBetX[i] = AddLabel(w, bet, "BetX" + n, {0, 6, 0}, {280, 100}, 52, kInk, "", eng::TextAlign::Center);
+  }
+
+  eng::GameObject* coinIcon = w.CreateObject("CoinIcon", canvas);
+  coinIcon->localPosition = {-880, 482, 0};
+  auto* icon = coinIcon->AddScript<eng::Image>();
+  icon->SetSprite(kUiAtlas, "coin");
+  icon->size = {80, 80};
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  race->m_pCoin = AddLabel(w, canvas, "CoinText", {-620, 482, 0}, {400, 80}, 56, kGold, "", eng::TextAlign::Left);
+  race->m_pCoin->SetColor(kGold);
+
+  eng::GameObject* prompt = w.CreateObject("SelectMsg", canvas);
+  prompt->localPosition = {0, 482, 0};
+  auto* promptBack = prompt->AddScript<eng::Image>();
+  promptBack->SetColor({0, 0, 0, 0.45f});
+  promptBack->size = {900, 90};
+  promptBack->raycastTarget = false;
+  AddLabel(w, prompt, "SelectMsgText", {0, 0, 0}, {880, 80}, 44, {1, 1, 1, 1}, "Pick a dog: 100 coins a bet",
+           eng::TextAlign::Center);
+  race->m_pSelectPubbyMsg = prompt;
+
+  eng::GameObject* back = AddButton(
+      w, canvas, "BackButton", {810, 482, 0}, {260, 96},
+      [me](int) {
+        if (RaceBg* r = me.get()) r->OnClickBackButton();
+      },
+      0);
+  AddLabel(w, back, "BackButtonLabel", {0, 5, 0}, {240, 80}, 44, kInk, "BACK", eng::TextAlign::Center);
+}
+
+}  // namespace frontend
