@@ -1,5 +1,7 @@
 #include "core/msg_box.h"
 
+#include "core/ui_kit.h"
+
 #include <utility>
 
 #include "core/global.h"
@@ -21,20 +23,9 @@ constexpr eng::Vec2 kFrameSize{900, 520};
 constexpr float kButtonY = -165;
 constexpr float kButtonX = 175;
 
-eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
+eng::Text* PopupLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* t = o->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->alignment = eng::TextAlign::Center;
-  t->verticalAlignment = eng::VerticalAlign::Middle;
-  t->wrap = true;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.wrap = true});
 }
 
 // A popup: a dim layer over the whole screen (it also keeps the scene's controls from being
@@ -48,7 +39,7 @@ eng::GameObject* AddPopup(eng::World& w, eng::GameObject* parent, const std::str
   auto* img = frame->AddScript<eng::Image>();
   img->SetSprite(kAtlas, "popup_frame");
   img->size = kFrameSize;
-  eng::Text* t = AddLabel(w, root, name + "Title", {0, kFrameSize.y / 2 - 39, 0}, {kFrameSize.x - 80, 60}, 40, kInk, title);
+  eng::Text* t = PopupLabel(w, root, name + "Title", {0, kFrameSize.y / 2 - 39, 0}, {kFrameSize.x - 80, 60}, 40, kInk, title);
   t->bold = true;
   t->wrap = false;
   return root;
@@ -67,7 +58,7 @@ void AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, 
   b->disabledSprite = "button_disabled";
   b->SetOnClick(std::move(onClick));
   // The face of the kit's button sits above its shadow, so the label does too.
-  eng::Text* t = AddLabel(w, o, name + "Label", {0, 6, 0}, {280, 90}, 40, kInk, label);
+  eng::Text* t = PopupLabel(w, o, name + "Label", {0, 6, 0}, {280, 90}, 40, kInk, label);
   t->bold = true;
   t->wrap = false;
 }
@@ -136,7 +127,7 @@ void MsgBox::BuildPanels() {
 
   // Later siblings draw on top: the plain message comes last, as it answers the others.
   eng::GameObject* buy = AddPopup(w, self, "BuyPopup", "PURCHASE");
-  AddLabel(w, buy, "BuyText", {0, 25, 0}, {780, 240}, 40, kCloud, "Do you want to buy this item?");
+  PopupLabel(w, buy, "BuyText", {0, 25, 0}, {780, 240}, 40, kCloud, "Do you want to buy this item?");
   AddButton(w, buy, "BuyOkButton", "BUY", -kButtonX, call(&MsgBox::OnClickOkButton));
   AddButton(w, buy, "BuyCancelButton", "CANCEL", kButtonX, call(&MsgBox::OnClickCancelButton));
   m_pBuyPopup = buy;
@@ -145,8 +136,8 @@ void MsgBox::BuildPanels() {
   const char* offers[2] = {"Watch a video to get back up and keep fighting!", "Get back up and keep fighting!"};
   for (int i = 0; i < 2; ++i) {
     eng::GameObject* panel = w.CreateObject("ContinuePanel" + std::to_string(i), cont);
-    AddLabel(w, panel, "ContinueOffer" + std::to_string(i), {0, 70, 0}, {780, 120}, 40, kCloud, offers[i]);
-    eng::Text* count = AddLabel(w, panel, "ContinueCount" + std::to_string(i), {0, -35, 0}, {400, 70}, 52, kGold, "");
+    PopupLabel(w, panel, "ContinueOffer" + std::to_string(i), {0, 70, 0}, {780, 120}, 40, kCloud, offers[i]);
+    eng::Text* count = PopupLabel(w, panel, "ContinueCount" + std::to_string(i), {0, -35, 0}, {400, 70}, 52, kGold, "");
     count->bold = true;
     m_pContinuePanel[static_cast<size_t>(i)] = panel;
     m_szContinue[static_cast<size_t>(i)] = count;
@@ -156,13 +147,13 @@ void MsgBox::BuildPanels() {
   m_pContinuePopup = cont;
 
   eng::GameObject* question = AddPopup(w, self, "QuestionPopup", "CONFIRM");
-  m_szQuestionText = AddLabel(w, question, "QuestionText", {0, 25, 0}, {780, 240}, 40, kCloud, "");
+  m_szQuestionText = PopupLabel(w, question, "QuestionText", {0, 25, 0}, {780, 240}, 40, kCloud, "");
   AddButton(w, question, "QuestionOkButton", "OK", -kButtonX, call(&MsgBox::OnClickQuestionOkButton));
   AddButton(w, question, "QuestionCancelButton", "CANCEL", kButtonX, call(&MsgBox::OnClickQuestionCancelButton));
   m_pQuestionPopup = question;
 
   eng::GameObject* msg = AddPopup(w, self, "MsgPanel", "NOTICE");
-  m_szSubject = AddLabel(w, msg, "MsgSubject", {0, 25, 0}, {780, 240}, 40, kCloud, "");
+  m_szSubject = PopupLabel(w, msg, "MsgSubject", {0, 25, 0}, {780, 240}, 40, kCloud, "");
   AddButton(w, msg, "MsgYesButton", "OK", 0, call(&MsgBox::OnClickYesButton));
   m_pRoot = msg;
 }

@@ -1,5 +1,7 @@
 #include "core/platform/ad_service.h"
 
+#include "core/ui_kit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -51,19 +53,9 @@ constexpr eng::Vec2 kFrameSize{900, 520};
 // The standard banner is 320 by 50 points; on the 1920 by 1080 canvas that is about twice as big.
 constexpr eng::Vec2 kBannerSize{640, 100};
 
-eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
+eng::Text* AdLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* t = o->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->alignment = eng::TextAlign::Center;
-  t->verticalAlignment = eng::VerticalAlign::Middle;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {});
 }
 
 std::string CountdownText(float remaining) {
@@ -154,10 +146,10 @@ class LocalRewardedAd : public RewardedAd {
     img->SetSprite(kAtlas, "popup_frame");
     img->size = kFrameSize;
     eng::Text* title =
-        AddLabel(w, root, "AdPlaceholderTitle", {0, kFrameSize.y / 2 - 39, 0}, {kFrameSize.x - 80, 60}, 40, kInk,
+        AdLabel(w, root, "AdPlaceholderTitle", {0, kFrameSize.y / 2 - 39, 0}, {kFrameSize.x - 80, 60}, 40, kInk,
                  "ADVERTISEMENT");
     title->bold = true;
-    countdown_ = AddLabel(w, root, "AdCountdown", {0, 25, 0}, {780, 120}, 48, kCloud,
+    countdown_ = AdLabel(w, root, "AdCountdown", {0, 25, 0}, {780, 120}, 48, kCloud,
                           CountdownText(static_cast<float>(LocalAdService::kShowSeconds)));
 
     eng::GameObject* skip = w.CreateObject("AdSkipButton", root);
@@ -172,7 +164,7 @@ class LocalRewardedAd : public RewardedAd {
     b->SetOnClick([me] {
       if (auto ad = me.lock()) static_cast<LocalRewardedAd&>(*ad).Skip();
     });
-    eng::Text* label = AddLabel(w, skip, "AdSkipButtonLabel", {0, 6, 0}, {280, 90}, 40, kInk, "SKIP");
+    eng::Text* label = AdLabel(w, skip, "AdSkipButtonLabel", {0, 6, 0}, {280, 90}, 40, kInk, "SKIP");
     label->bold = true;
     panel_ = root;
     return true;
@@ -214,7 +206,7 @@ class LocalBanner : public BannerView {
     img->size = kBannerSize;
     // Only a stand-in: it must not take the presses meant for the screen under it.
     img->raycastTarget = false;
-    AddLabel(w, box, "AdBannerText", {0, 0, 0}, kBannerSize, 36, kCloud, "ADVERTISEMENT");
+    AdLabel(w, box, "AdBannerText", {0, 0, 0}, kBannerSize, 36, kCloud, "ADVERTISEMENT");
     root->SetActive(false);
     panel_ = root;
   }

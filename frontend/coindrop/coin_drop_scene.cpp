@@ -1,5 +1,7 @@
 #include "frontend/coindrop/coin_drop_scene.h"
 
+#include "core/ui_kit.h"
+
 #include <string>
 
 #include "engine/ui/button.h"
@@ -27,42 +29,18 @@ constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
 
 eng::Image* AddImage(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                      const char* atlas, const char* sprite) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* img = o->AddScript<eng::Image>();
-  if (sprite) img->SetSprite(atlas, sprite);
-  img->size = size;
-  img->raycastTarget = false;
-  return img;
+  return core::AddImage(w, parent, name, at, size, atlas, sprite);
 }
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* t = o->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->alignment = eng::TextAlign::Center;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.bold = true});
 }
 
 eng::Button* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                        const std::string& label) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* img = o->AddScript<eng::Image>();
-  img->SetSprite(kUi, "button_normal");
-  img->size = size;
-  auto* b = o->AddScript<eng::Button>();
-  b->useColorStates = false;
-  b->pressedSprite = "button_pressed";
-  b->disabledSprite = "button_disabled";
-  AddLabel(w, o, name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 40, kInk, label);
+  eng::Button* b = core::AddKitButton(w, parent, name, at, size);
+  AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 40, kInk, label);
   return b;
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/race/race_scene.h"
 
+#include "core/ui_kit.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,32 +35,12 @@ constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text, eng::TextAlign align) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* t = o->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->alignment = align;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.align = align, .bold = true});
 }
 
 eng::GameObject* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
                            eng::Vec2 size, std::function<void(int)> onClick, int argument) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* img = o->AddScript<eng::Image>();
-  img->SetSprite(kUiAtlas, "button_normal");
-  img->size = size;
-  auto* b = o->AddScript<eng::Button>();
-  b->useColorStates = false;
-  b->pressedSprite = "button_pressed";
-  b->disabledSprite = "button_disabled";
-  b->SetOnClick(std::move(onClick), argument);
-  return o;
+  return core::AddKitButton(w, parent, name, at, size, std::move(onClick), argument)->gameObject();
 }
 
 eng::SpriteRenderer* AddSprite(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
