@@ -10,29 +10,11 @@
 
 #include "core/stage_info.h"
 #include "engine/paths.h"
+#include "harness/scratch_data_dir.h"
 
 namespace tabletest {
 
-class ScratchDataDir {
- public:
-  ScratchDataDir() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brawler-h5-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::SetDataDir(dir_);
-  }
-  ~ScratchDataDir() {
-    eng::SetDataDir({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
+using ScratchDataDir = test::ScratchDataDir;
 
 inline constexpr int kToolFields = 1500;
 

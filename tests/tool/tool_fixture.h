@@ -14,31 +14,15 @@
 #include "engine/file_io.h"
 #include "engine/paths.h"
 #include "harness/harness.h"
+#include "harness/scratch_data_dir.h"
 #include "tool/setting_tool.h"
 #include "tool/setting_tool_scene.h"
 
 namespace tooltest {
 
-class ScratchDataDir {
+class ScratchDataDir : public test::ScratchDataDir {
  public:
-  ScratchDataDir() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brawler-h12-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    eng::SetDataDir(dir_);
-  }
-  ~ScratchDataDir() {
-    eng::SetDataDir({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-  std::filesystem::path csv(const std::string& name) const { return dir_ / "Resources" / (name + ".csv"); }
-
- private:
-  std::filesystem::path dir_;
+  std::filesystem::path csv(const std::string& name) const { return path() / "Resources" / (name + ".csv"); }
 };
 
 inline std::string ReadText(const std::filesystem::path& p) {
