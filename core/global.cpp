@@ -214,6 +214,12 @@ void Global::AddDia(int amount) {
   SaveOption();
 }
 
+void Global::ExchangeDiaForCoin(int dia, int coin) {
+  m_iDia = SatAdd(m_iDia, -dia);
+  m_iCoin = SatAdd(m_iCoin, coin);
+  SaveOption();
+}
+
 int Global::GetCoin() const { return Unmask(m_iCoin); }
 int Global::GetDia() const { return Unmask(m_iDia); }
 

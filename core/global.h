@@ -177,6 +177,8 @@ class Global : public eng::Script {
   // ---- currencies (no balance check: callers test GetCoin / GetDia first)
   void AddCoin(int amount);
   void AddDia(int amount);
+  // Diamonds for coins in one save, so a crash cannot keep one half of the trade.
+  void ExchangeDiaForCoin(int dia, int coin);
   int GetCoin() const;
   int GetDia() const;
   void AddUseCoin(int amount);

@@ -160,6 +160,19 @@ TEST_F(GlobalProgress, UnlockAndSkinsStoreAtOnce) {
   EXPECT_EQ(OnDisk("m_iUseCoin"), 0);
 }
 
+TEST_F(GlobalProgress, DiamondsForCoinsIsOneSave) {
+  Global& g = G();
+  g.AddDia(300);
+  g.AddCoin(5);
+  TakeFlushes();
+  g.ExchangeDiaForCoin(100, 1000);
+  EXPECT_EQ(TakeFlushes(), 1);
+  EXPECT_EQ(g.GetDia(), 200);
+  EXPECT_EQ(g.GetCoin(), 1005);
+  EXPECT_EQ(OnDiskReal("m_iDia"), 200);
+  EXPECT_EQ(OnDiskReal("m_iCoin"), 1005);
+}
+
 // Indices come from callers; one out of range is a logged no-op, not a write past the array.
 TEST_F(GlobalProgress, FighterOutOfRangeIsRefused) {
   Global& g = G();
