@@ -3,8 +3,8 @@
 
 namespace frontend {
 
-// The title scene. The menus arrive with the title screen itself; until then it shows the
-// game's name so the boot has somewhere to land.
+// The title scene: the intro, the main menu with its mini-game, option, character and shop
+// panels, and the character- and area-select screens, run by TitleManager.
 void BuildTitleScene(eng::World& world);
 inline constexpr const char* kTitleScene = "Title";
 
