@@ -6,6 +6,8 @@
 namespace tool {
 
 inline constexpr const char* kToolAtlas = "Tool/setting_tool";
+// The stage pictures the game draws, previewed by the tool by the same names.
+inline constexpr const char* kSceneryAtlas = "Stage/scenery";
 
 class SettingEnemy : public eng::Script {
  public:

@@ -75,7 +75,7 @@ void BuildSettingToolScene(eng::World& w) {
   cam->orthographicSize = 270;
   auto* t = view->AddScript<SettingTool>();
   w.SetInstance<SettingTool>(t);
-  t->m_pBackBgAtlas = kToolAtlas;
+  t->m_pBackBgAtlas = kSceneryAtlas;
   t->m_pEnemy = MakeEnemyMarker;
   t->m_pObject = MakeObjectMarker;
 
@@ -87,7 +87,7 @@ void BuildSettingToolScene(eng::World& w) {
     eng::GameObject* s = w.CreateObject("StageBg" + std::to_string(i));
     s->localPosition = {kScreenWidth * static_cast<float>(i), 0, 100};
     auto* spr = s->AddScript<eng::SpriteRenderer>();
-    spr->SetAtlas(kToolAtlas);
+    spr->SetAtlas(kSceneryAtlas);
     spr->sortingOrder = -10;
     t->m_pBgSpr[i] = spr;
   }
