@@ -1,5 +1,7 @@
 #include "frontend/shop/shop_widgets.h"
 
+#include "core/ui_kit.h"
+
 #include <string>
 
 #include "engine/ui/button.h"
@@ -32,38 +34,20 @@ eng::GameObject* AddObject(eng::World& w, eng::GameObject* parent, const std::st
 
 eng::Image* AddImage(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                      const char* atlas, const char* sprite) {
-  auto* img = AddObject(w, parent, name, at)->AddScript<eng::Image>();
-  if (sprite) img->SetSprite(atlas, sprite);
-  img->size = size;
-  img->raycastTarget = false;
-  return img;
+  return core::AddImage(w, parent, name, at, size, atlas, sprite);
 }
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
-  auto* t = AddObject(w, parent, name, at)->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->alignment = eng::TextAlign::Center;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.bold = true});
 }
 
 // A sprite button; its label (if any) is "<name>Label".
 eng::Button* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                        const std::string& label) {
-  eng::GameObject* o = AddObject(w, parent, name, at);
-  auto* img = o->AddScript<eng::Image>();
-  img->SetSprite(kUi, "button_normal");
-  img->size = size;
-  auto* b = o->AddScript<eng::Button>();
-  b->useColorStates = false;
-  b->pressedSprite = "button_pressed";
-  b->disabledSprite = "button_disabled";
-  if (!label.empty()) AddLabel(w, o, name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 32, kInk, label);
+  eng::Button* b = core::AddKitButton(w, parent, name, at, size);
+  if (!label.empty())
+    AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 32, kInk, label);
   return b;
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/title/title_scene.h"
 
+#include "core/ui_kit.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,43 +28,19 @@ constexpr eng::Vec2 kButtonSize{420, 110};
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* t = o->AddScript<eng::Text>();
-  t->size = size;
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->alignment = eng::TextAlign::Center;
-  t->raycastTarget = false;
-  t->SetColor(color);
-  t->SetText(text);
-  return t;
+  return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.bold = true});
 }
 
 eng::Image* AddImage(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* img = o->AddScript<eng::Image>();
-  img->size = size;
-  img->raycastTarget = false;
-  return img;
+  return core::AddImage(w, parent, name, at, size);
 }
 
 // A button with its caption; the caption label is named after the button plus "Label".
 eng::Text* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
                      const std::string& caption, std::function<void(int)> onClick, int argument = 0,
                      eng::Vec2 size = kButtonSize) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = at;
-  auto* img = o->AddScript<eng::Image>();
-  img->SetSprite(kUiAtlas, "button_normal");
-  img->size = size;
-  auto* b = o->AddScript<eng::Button>();
-  b->useColorStates = false;
-  b->pressedSprite = "button_pressed";
-  b->disabledSprite = "button_disabled";
-  b->SetOnClick(std::move(onClick), argument);
-  return AddLabel(w, o, name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 44, kInk, caption);
+  eng::Button* b = core::AddKitButton(w, parent, name, at, size, std::move(onClick), argument);
+  return AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 44, kInk, caption);
 }
 
 // A sub-panel with its heading. The small ones sit under the title picture; the large ones
