@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "app/game_app.h"
 
 #include <cstdlib>
@@ -86,7 +87,7 @@ int Run(const Options& opts) {
   else
     eng::AudioSystem::Install(world, std::make_unique<eng::SdlMixerBackend>());
   RegisterScenes(world);
-  std::string first = opts.scene.empty() ? std::string(kBootScene) : opts.scene;
+  std::string first = opts.scene.empty() ? std::string(core::kBootScene) : opts.scene;
   if (!world.LoadScene(first)) return 1;
   return platform.Loop();
 }

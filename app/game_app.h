@@ -22,7 +22,6 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string Usage();
 int Run(const Options& opts);
 
-inline constexpr std::string_view kBootScene = "Boot";
 void RegisterScenes(eng::World& world);
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "core/global.h"
 
 #include "core/game_main.h"
@@ -485,7 +486,7 @@ std::string Global::GetDecryptString(const std::string& stored) const {
 void Global::InitNextScene(const std::string& name) {
   m_szNextScene = name;
   eng::World* w = gameObject() ? &world() : eng::World::Current();
-  if (!w || !w->LoadSceneAsync("Loading")) eng::LogError("InitNextScene: no \"Loading\" scene to open");
+  if (!w || !w->LoadSceneAsync(kLoadingScene)) eng::LogError("InitNextScene: no \"Loading\" scene to open");
 }
 
 // ---------------------------------------------------------------- shared helpers

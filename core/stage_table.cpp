@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "core/stage_table.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ std::optional<std::string> LoadTableText(std::string_view name) {
     return std::nullopt;
   }
   const eng::World* world = eng::World::Current();
-  if (world && SameNoCase(world->activeSceneName(), "SettingTool")) {
+  if (world && SameNoCase(world->activeSceneName(), kSettingToolScene)) {
     // The tool's tables are its own files; on this platform they are not inside the resources.
     std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
     std::error_code ec;

@@ -1,7 +1,7 @@
 #include "frontend/scenes.h"
 
 #include "core/boot/loading.h"
-#include "frontend/boot/logo.h"
+#include "core/boot/logo.h"
 #include "frontend/coindrop/coin_drop_scene.h"
 #include "frontend/race/race_scene.h"
 #include "frontend/title/title_scene.h"
@@ -9,7 +9,7 @@
 namespace frontend {
 
 void RegisterGameScenes(eng::World& w) {
-  w.RegisterScene({kBootScene, BuildBootScene});
+  w.RegisterScene({core::kBootScene, core::BuildBootScene});
   w.RegisterScene({core::kLoadingScene, core::BuildLoadingScene});
   w.RegisterScene({kTitleScene, BuildTitleScene});
   w.RegisterScene({kRaceScene, BuildRaceScene});

@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "core/boot/loading.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ eng::Routine Loading::LoadingRoutine() {
   if (!m_pAsync) {
     // A name no scene answers to would leave the player on this screen for good.
     eng::LogError("Loading: no scene named '" + next + "', opening the title instead");
-    m_pAsync = world().LoadSceneAsync("Title");
+    m_pAsync = world().LoadSceneAsync(kTitleScene);
     if (!m_pAsync) co_return;
   }
   m_pAsync->allowSceneActivation = false;
@@ -73,7 +74,7 @@ void BuildLoadingScene(eng::World& w) {
   text->bold = true;
   text->alignment = eng::TextAlign::Center;
   text->SetText(Loading::Format(0));
-  eng::GameObject* root = w.CreateObject("Loading");
+  eng::GameObject* root = w.CreateObject(kLoadingScene);
   root->AddScript<Loading>()->m_pLoadText = text;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/scene_names.h"
 // The "Loading" scene: loads the scene Global asked for in the background and shows a climbing
 // percentage; the new scene replaces this one once the label reads 100 %.
 #include <memory>
@@ -28,6 +29,5 @@ class Loading : public eng::Script {
 
 // The scene "Loading" itself.
 void BuildLoadingScene(eng::World& world);
-inline constexpr const char* kLoadingScene = "Loading";
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/scene_names.h"
 // The coin-drop scene: a peg board with five slots below a swinging coin, the drop and back
 // controls, the player's coins, the reward popup and its confetti.
 #include "engine/math.h"
@@ -7,7 +8,7 @@
 namespace frontend {
 
 void BuildCoinDropScene(eng::World& world);
-inline constexpr const char* kCoinDropScene = "CoinDrop";
+using core::kCoinDropScene;
 
 // The board's layout, in canvas units (the canvas centre is 0, 0; y up).
 struct CoinDropLayout {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/tween_starters.h"
 
 void UINumberLayer::Awake() { m_numberSprites = frontend::CreateDigitSprites(*gameObject(), m_maxDigit, 1, Layer()); }
 

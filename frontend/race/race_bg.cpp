@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "frontend/race/race_bg.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void RaceBg::OnClickSelect(int dogNum) {
 
 void RaceBg::OnClickBackButton() {
   PlaySound("select2");
-  G().InitNextScene("Title");
+  G().InitNextScene(core::kTitleScene);
 }
 
 void RaceBg::InitRaceStart() {

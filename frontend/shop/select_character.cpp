@@ -2,7 +2,7 @@
 
 #include "core/global.h"
 #include "engine/world.h"
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/tween_starters.h"
 #include "frontend/shop/shop_util.h"
 
 namespace frontend {

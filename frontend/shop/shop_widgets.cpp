@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/tween_starters.h"
 #include "frontend/shop/buy_item.h"
 #include "frontend/shop/char_stat.h"
 #include "frontend/shop/equip_item.h"

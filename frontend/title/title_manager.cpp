@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "frontend/title/title_manager.h"
 
 #include <algorithm>
@@ -161,7 +162,7 @@ eng::Routine TitleManager::ModeSelectRoutine() {
   co_await eng::WaitSeconds(1.0f);
   core::Global* g = core::Global::Instance();
   if (g && g->m_bSurvivalMode) {
-    NextScene("Survival");  // the gate stays closed: the scene is leaving
+    NextScene(core::kSurvivalScene);  // the gate stays closed: the scene is leaving
     co_return;
   }
   SetShown(m_pAreaSelect, true);
@@ -175,7 +176,7 @@ eng::Routine TitleManager::GameStartRoutine() {
     g->m_iContinueCount = 0;
     g->m_iContinueCountMax = 10;
   }
-  NextScene("Game");
+  NextScene(core::kGameScene);
 }
 
 eng::Routine TitleManager::ServerSaveRoutine() {
@@ -273,12 +274,12 @@ void TitleManager::OnClickArea(int area) {
 
 void TitleManager::OnClickRacing() {
   Sound("select2");
-  NextScene("Race");
+  NextScene(core::kRaceScene);
 }
 
 void TitleManager::OnClickCoinDrop() {
   Sound("select2");
-  NextScene("CoinDrop");
+  NextScene(core::kCoinDropScene);
 }
 
 void TitleManager::OnClickRanking() {

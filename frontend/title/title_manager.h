@@ -13,8 +13,8 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/ui/text.h"
-#include "frontend/fade/alpha_image.h"
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/alpha_image.h"
+#include "core/fade/tween_starters.h"
 
 namespace frontend {
 

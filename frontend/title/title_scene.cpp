@@ -12,8 +12,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "frontend/fade/alpha_image.h"
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/alpha_image.h"
+#include "core/fade/tween_starters.h"
 #include "frontend/shop/shop_widgets.h"
 #include "frontend/title/title_manager.h"
 

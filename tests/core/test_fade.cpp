@@ -15,12 +15,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "frontend/fade/alpha_flag.h"
-#include "frontend/fade/alpha_image.h"
-#include "frontend/fade/custom_input_field.h"
-#include "frontend/fade/set_string.h"
-#include "frontend/fade/sprite_alpha.h"
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/alpha_flag.h"
+#include "core/fade/alpha_image.h"
+#include "core/fade/custom_input_field.h"
+#include "core/fade/set_string.h"
+#include "core/fade/sprite_alpha.h"
+#include "core/fade/tween_starters.h"
 #include "harness/harness.h"
 
 namespace {

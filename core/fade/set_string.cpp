@@ -1,4 +1,4 @@
-#include "frontend/fade/set_string.h"
+#include "core/fade/set_string.h"
 
 void SetString::Awake() { m_pLabel = GetScript<eng::Text>(); }
 

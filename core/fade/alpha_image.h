@@ -1,7 +1,7 @@
 #pragma once
 // Fades a UI image in each time its object is enabled, and in or out on request.
 #include "engine/ui/image.h"
-#include "frontend/fade/fade_script.h"
+#include "core/fade/fade_script.h"
 
 class AlphaImage : public FadeScript {
  public:

@@ -1,11 +1,12 @@
 #pragma once
 // The boot scene: sets up the display, fades the logo in and out, then asks for the title.
 #include "engine/object.h"
+#include "core/scene_names.h"
 #include "engine/world.h"
 
 class AlphaImage;
 
-namespace frontend {
+namespace core {
 
 class Logo : public eng::Script {
  public:
@@ -20,6 +21,5 @@ class Logo : public eng::Script {
 };
 
 void BuildBootScene(eng::World& world);
-inline constexpr const char* kBootScene = "Boot";
 
-}  // namespace frontend
+}  // namespace core

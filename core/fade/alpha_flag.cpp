@@ -1,4 +1,4 @@
-#include "frontend/fade/alpha_flag.h"
+#include "core/fade/alpha_flag.h"
 
 void AlphaFlag::OnEnable() {
   m_fAlpha = 0;

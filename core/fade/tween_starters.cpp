@@ -1,4 +1,4 @@
-#include "frontend/fade/tween_starters.h"
+#include "core/fade/tween_starters.h"
 
 #include "engine/log.h"
 #include "engine/tween/tween_color.h"

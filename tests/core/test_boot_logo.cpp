@@ -4,8 +4,8 @@
 #include "core/global.h"
 #include "engine/prefs.h"
 #include "engine/screen.h"
-#include "frontend/boot/logo.h"
-#include "frontend/fade/alpha_image.h"
+#include "core/boot/logo.h"
+#include "core/fade/alpha_image.h"
 #include "harness/harness.h"
 
 namespace {
@@ -14,10 +14,10 @@ TEST(BootLogo, WaitsFadesInHoldsFadesOutThenAsksForTheTitle) {
   eng::Prefs::SetShared(std::make_shared<eng::Prefs>());
   test::Harness h;
   h.SetFrameTime(0.05f);
-  h.world().RegisterScene({frontend::kBootScene, frontend::BuildBootScene});
+  h.world().RegisterScene({core::kBootScene, core::BuildBootScene});
   h.world().RegisterScene({"Loading", [](eng::World& w) { w.CreateObject("LoadingRoot"); }});
   h.world().LoadScene("Boot");
-  frontend::Logo* logo = frontend::Logo::Instance();
+  core::Logo* logo = core::Logo::Instance();
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(logo->gameObject()->name, "Logo");
   EXPECT_EQ(h.time().targetFrameRate, 60);
@@ -48,11 +48,11 @@ TEST(BootLogo, WaitsFadesInHoldsFadesOutThenAsksForTheTitle) {
 TEST(BootLogo, TimeScaleZeroHoldsTheSequence) {
   eng::Prefs::SetShared(std::make_shared<eng::Prefs>());
   test::Harness h;
-  h.world().RegisterScene({frontend::kBootScene, frontend::BuildBootScene});
+  h.world().RegisterScene({core::kBootScene, core::BuildBootScene});
   h.world().LoadScene("Boot");
   h.world().SetTimeScale(0);
   h.StepSeconds(5);
-  EXPECT_FALSE(frontend::Logo::Instance()->m_pLogo->gameObject()->activeSelf());
+  EXPECT_FALSE(core::Logo::Instance()->m_pLogo->gameObject()->activeSelf());
   EXPECT_TRUE(core::Global::Instance()->m_szNextScene.empty());
 }
 

@@ -3,7 +3,7 @@
 //   AlphaFlag:  1.5 alpha a second; Show and Hide only when there is something to do; the
 //               object switches itself off at the end of a fade-out.
 //   AlphaFlag2: 0.5 alpha a second; Show and Hide always restart; the object stays on.
-#include "frontend/fade/fade_script.h"
+#include "core/fade/fade_script.h"
 
 class AlphaFlag : public FadeScript {
  public:

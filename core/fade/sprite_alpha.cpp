@@ -1,4 +1,4 @@
-#include "frontend/fade/sprite_alpha.h"
+#include "core/fade/sprite_alpha.h"
 
 void SpriteFade::OnEnable() {
   m_iFlag = kIdle;

@@ -1,4 +1,4 @@
-#include "frontend/fade/custom_input_field.h"
+#include "core/fade/custom_input_field.h"
 
 void CustomInputField::ActivateInputField() {
   Focused = true;

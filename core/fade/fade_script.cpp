@@ -1,4 +1,4 @@
-#include "frontend/fade/fade_script.h"
+#include "core/fade/fade_script.h"
 
 #include "engine/log.h"
 #include "engine/tween/tween_color.h"

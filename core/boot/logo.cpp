@@ -1,12 +1,12 @@
-#include "frontend/boot/logo.h"
+#include "core/boot/logo.h"
 
 #include "core/global.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "frontend/fade/alpha_image.h"
+#include "core/fade/alpha_image.h"
 
-namespace frontend {
+namespace core {
 
 Logo* Logo::Instance() {
   eng::World* w = eng::World::Current();
@@ -46,7 +46,7 @@ eng::Routine Logo::LogoSequence() {
     co_await eng::WaitUntil([this] { return !m_pLogo || m_pLogo->m_iFlag == 0; });
     if (m_pLogo) m_pLogo->gameObject()->SetActive(false);
   }
-  core::Global::Instance()->InitNextScene("Title");
+  core::Global::Instance()->InitNextScene(kTitleScene);
 }
 
 void BuildBootScene(eng::World& w) {
@@ -64,4 +64,4 @@ void BuildBootScene(eng::World& w) {
   root->AddScript<Logo>()->m_pLogo = fade;
 }
 
-}  // namespace frontend
+}  // namespace core

@@ -3,7 +3,7 @@
 // fade-in. 0.6 alpha a second; the object switches itself off at the end of a fade-out.
 // SpriteAlpha colours the object's renderer, SpriteAlpha2 its sprite; here both are the
 // object's first coloured script.
-#include "frontend/fade/fade_script.h"
+#include "core/fade/fade_script.h"
 
 class SpriteFade : public FadeScript {
  public:

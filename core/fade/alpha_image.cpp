@@ -1,4 +1,4 @@
-#include "frontend/fade/alpha_image.h"
+#include "core/fade/alpha_image.h"
 
 void AlphaImage::OnEnable() {
   Begin(kFadingIn, 0, true);
