@@ -230,14 +230,8 @@ std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
     return std::nullopt;
   }
   std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::string error;
-  std::optional<std::string> text = eng::ReadFile(file, &error);
-  if (!text) {
-    eng::LogWarning("CSV file " + file.string() + " could not be read: " + error);
-    return std::nullopt;
-  }
+  std::optional<std::string> text = CSVFolder::ReadTableFile(file);
+  if (!text) return std::nullopt;
   return ReadCSVText(*text);
 }
 
@@ -246,6 +240,27 @@ std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
 std::string CSVFolder::GetCSVFolder() {
   // Inside the data folder, so the tool never writes beside the game's install.
   return (eng::DataDir() / "Resources").string() + "/";
+}
+
+std::optional<std::string> CSVFolder::ReadTableFile(const std::filesystem::path& file) {
+  std::string text, error;
+  switch (eng::ReadRegularFile(file, kMaxFileBytes, text, &error)) {
+    case eng::ReadStatus::Ok:
+      return text;
+    case eng::ReadStatus::Missing:
+      return std::nullopt;
+    case eng::ReadStatus::NotAFile:
+      eng::LogWarning("CSV file " + file.string() + " refused: not a regular file");
+      return std::nullopt;
+    case eng::ReadStatus::TooLarge:
+      eng::LogWarning("CSV file " + file.string() + " refused: larger than " + std::to_string(kMaxFileBytes >> 20) +
+                      " MiB");
+      return std::nullopt;
+    case eng::ReadStatus::Failed:
+      break;
+  }
+  eng::LogWarning("CSV file " + file.string() + " could not be read: " + error);
+  return std::nullopt;
 }
 
 bool CSVFolder::IsPlainTableName(std::string_view name) {

@@ -2,6 +2,8 @@
 // The comma-separated tables: the stage and object tables built into the game, and the files the
 // setting tool writes into its own folder. Both readers share one set of splitting and typing
 // rules; the file reader also undoes the tool's two escapes ("<br>" and "<c>").
+#include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,6 +84,11 @@ class CSVFolder {
   static std::string GetCSVFolder();
   // A name that stays inside its folder: not empty, not "." or "..", no separator, no NUL.
   static bool IsPlainTableName(std::string_view name);
+  // The largest table file read from the folder; the game's tables are a few KiB.
+  static constexpr size_t kMaxFileBytes = 8u << 20;
+  // The text of a table file of the folder: nullopt when there is none (quietly) or when it is
+  // not a regular file, too large or unreadable (with one log line).
+  static std::optional<std::string> ReadTableFile(const std::filesystem::path& file);
 };
 
 }  // namespace core

@@ -158,12 +158,7 @@ std::optional<std::string> LoadTableText(std::string_view name) {
   if (world && SameNoCase(world->activeSceneName(), kSettingToolScene)) {
     // The tool's tables are its own files; on this platform they are not inside the resources.
     std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      std::string error;
-      if (auto text = eng::ReadFile(file, &error)) return text;
-      eng::LogWarning("Table file " + file.string() + " could not be read: " + error);
-    }
+    if (auto text = CSVFolder::ReadTableFile(file)) return text;
     return eng::Resources::LoadText(name);
   }
   return eng::Resources::LoadText("Info/" + std::string(name));

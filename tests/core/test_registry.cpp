@@ -6,6 +6,7 @@
 #include "core/registry.h"
 #include "engine/file_io.h"
 #include "harness/harness.h"
+#include "harness/hostile_files.h"
 #include "table_test_util.h"
 
 using core::RegEdit;
@@ -67,7 +68,9 @@ TEST(Registry, DamagedFileIsSetAsideNotLost) {
     RegistryStore store(file);
     EXPECT_EQ(store.Read("K\\", "a"), "");
     EXPECT_TRUE(h.Logged("damaged"));
-    EXPECT_EQ(FileText(data.path() / "reg.json.damaged"), damaged);
+    const auto aside = test::FilesStartingWith(data.path(), "reg.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(FileText(aside[0]), damaged);
     EXPECT_TRUE(store.Write("K\\", "a", "v"));
     EXPECT_EQ(RegistryStore(file).Read("K\\", "a"), "v");
   }
