@@ -5,8 +5,9 @@
 # and what is left in the folder. Also: stale temporary files, and --data-dir naming a file.
 #
 #   scripts/hostile_data_dir.sh [path/to/brawler] [frames]
+# (An older build reads a link to /dev/zero until memory runs out: run it under `ulimit -v`.)
 set -u
-game=${1:-build/dev/app/brawler}
+game=$(realpath "${1:-build/dev/app/brawler}")
 frames=${2:-300}
 limit=20
 work=$(mktemp -d /tmp/brawler-hostile-XXXXXX)
@@ -29,8 +30,8 @@ run() {  # label dir [args...]
   shift 2
   local start end rc
   start=$(date +%s.%N)
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $limit "$game" --headless --frames "$frames" "$@" \
-    >"$work/out" 2>&1 </dev/null
+  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout $limit "$game" --headless --frames "$frames" "$@" \
+    >"$work/out" 2>&1 </dev/null)
   rc=$?
   end=$(date +%s.%N)
   printf '| %s | %s | %.1f s |\n' "$label" "$rc" "$(echo "$end - $start" | bc)"
