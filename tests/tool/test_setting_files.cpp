@@ -197,6 +197,7 @@ struct ModifyCase {
   int edited;
   std::vector<int> expected;  // the stages of the rewritten file, in order
 };
+void PrintTo(const ModifyCase& c, std::ostream* os) { *os << "stage " << c.edited; }
 
 class SaveModifyCases : public SettingFiles, public ::testing::WithParamInterface<ModifyCase> {};
 
@@ -408,6 +409,9 @@ TEST_F(SettingFiles, TheShippedTableOpensAndSavesIntoTheCSVFolder) {
   ASSERT_TRUE(shipped.has_value());
   const size_t shippedRows = core::CSVReader::ReadCSVAsset(*shipped).size();
   ASSERT_GT(shippedRows, 2u);
+  EXPECT_EQ(tool::KindOfTable(*shipped), tool::TableKind::Stage);
+  EXPECT_EQ(tool::KindOfTable(eng::Resources::LoadText("Info/Object0").value_or("")), tool::TableKind::Object)
+      << "the object table opens in object mode";
   ASSERT_FALSE(std::filesystem::exists(data.csv("Area0_0")));
   Set(t->m_pFileName, "Area0_0");
   Set(t->m_pStage, "1");
