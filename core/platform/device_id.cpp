@@ -67,15 +67,18 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder) {
     if (IsUsable(id)) return id;
   }
   if (read != eng::ReadStatus::Missing) {
+    const std::string what = read == eng::ReadStatus::Ok ? "holds no usable identifier"
+                             : read == eng::ReadStatus::NotAFile ? "is not a regular file"
+                                                                 : "is larger than an identifier can be";
     // Kept for whoever wants to look at it; a new identifier takes its place.
     auto aside = eng::SetAsideFile(file, "damaged", &error);
     if (!aside) {
-      eng::LogWarning("DeviceId: " + file.string() + " holds no usable identifier and could not be set aside (" +
-                      error + "); a new identifier for this run");
+      eng::LogWarning("DeviceId: " + file.string() + " " + what + " and could not be set aside (" + error +
+                      "); a new identifier for this run");
       return NewId();
     }
-    eng::LogWarning("DeviceId: " + file.string() + " holds no usable identifier; set aside as " +
-                    aside->filename().string() + " and a new one made");
+    eng::LogWarning("DeviceId: " + file.string() + " " + what + "; set aside as " + aside->filename().string() +
+                    " and a new one made");
   }
   std::string id = NewId();
   if (!eng::WriteFileAtomic(file, id + "\n", &error))
