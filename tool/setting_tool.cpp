@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/global.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "tool/setting_arrow.h"
@@ -61,10 +62,7 @@ void Show(const eng::Handle<eng::GameObject>& o, bool on) {
 
 }  // namespace
 
-SettingTool* SettingTool::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<SettingTool>("SettingTool") : nullptr;
-}
+SettingTool* SettingTool::Instance() { return eng::FoundOrCreated<SettingTool>("SettingTool"); }
 
 // ---- lifecycle
 
