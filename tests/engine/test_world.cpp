@@ -106,6 +106,18 @@ TEST_F(WorldTest, ScriptAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(log[0], "n.Start");
 }
 
+// A controller placed disabled must still get its Start, once it is enabled.
+TEST_F(WorldTest, ScriptThatBeginsDisabledStartsWhenFirstEnabled) {
+  auto* a = h.world().CreateObject("a")->AddScript<Recorder>("a");
+  a->SetEnabled(false);
+  log.clear();
+  h.Step(3);
+  EXPECT_TRUE(log.empty()) << log.front();
+  a->SetEnabled(true);
+  h.Step(2);
+  EXPECT_EQ(log, (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
 TEST_F(WorldTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
   GameObject* parent = h.world().CreateObject("p");
   parent->SetActive(false);
