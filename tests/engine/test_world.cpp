@@ -230,8 +230,9 @@ TEST_F(WorldTest, ManagersRegisterInSceneByNameOrSurvivingAsTheirFormSays) {
   EXPECT_TRUE(kept->kept);
   EXPECT_FALSE(copy->kept);
   EXPECT_EQ(kept->gameObject()->sceneId(), eng::kPersistentScene);
+  GameObject* copyObject = copy->gameObject();
   h.Step();
-  EXPECT_TRUE(copy->gameObject()->scripts().empty()) << "the second copy removed itself, its object stays";
+  EXPECT_TRUE(copyObject->scripts().empty()) << "the second copy removed itself, its object stays";
   EXPECT_EQ(eng::FoundOrCreated<SurvivingService>("SurvivingService"), kept);
 }
 
