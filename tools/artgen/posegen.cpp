@@ -204,7 +204,12 @@ void WriteSheet(const fs::path& file, const std::string& animPath, const std::ma
   for (size_t r = 0; r < pageRows; ++r) {
     const int s = rows[page * perPage + r];
     const int top = static_cast<int>(r) * cellH + 4;
-    Label(sheet, painter, std::to_string(s) + " " + names[s], labelW / 2, top + cellH / 2, 16, "white");
+    // The number large, the name under it: long names wrap at ':' so nothing is cut off.
+    Label(sheet, painter, std::to_string(s), labelW / 2, top + cellH / 2 - 26, 26, "gold");
+    std::string name = names[s], rest;
+    if (auto colon = name.find(": "); colon != std::string::npos) rest = name.substr(colon + 2), name.resize(colon);
+    Label(sheet, painter, name, labelW / 2, top + cellH / 2 + 6, 15, "white");
+    if (!rest.empty()) Label(sheet, painter, rest, labelW / 2, top + cellH / 2 + 28, 15, "white");
     for (int c = 0; c < cells; ++c) {
       const fight::AniCell& cell = anim.ani.Cell(s, c);
       if (cell.sprite == -1) break;
