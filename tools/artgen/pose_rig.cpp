@@ -310,6 +310,10 @@ Skeleton Skeleton::FromJson(const json& j) {
 }
 
 Pose Pose::FromJson(const json& j) {
+  static const char* const kKeys[] = {"n", "like", "x", "lift", "roll", "lean", "head", "armF", "armB",
+                                      "legF", "legB", "footF", "footB", "face"};
+  for (const auto& [k, v] : j.items())  // a misspelt joint would silently keep its default
+    if (std::find(std::begin(kKeys), std::end(kKeys), k) == std::end(kKeys)) throw RecipeError("unknown field '" + k + "'");
   try {
     Pose p;
     p.x = j.value("x", 0.0f);
