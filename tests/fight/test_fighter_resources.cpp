@@ -68,6 +68,8 @@ TEST_F(FighterResources, EverySequenceTheFighterPlaysIsThereWithItsPicturesInEve
         pictures.insert(fr.m_iSprite);
       }
     }
+    auto base = eng::SpriteAtlas::Load(f.atlases.front());
+    ASSERT_TRUE(base);
     for (const std::string& path : f.atlases) {
       auto atlas = eng::SpriteAtlas::Load(path);
       ASSERT_TRUE(atlas) << path;
@@ -79,6 +81,12 @@ TEST_F(FighterResources, EverySequenceTheFighterPlaysIsThereWithItsPicturesInEve
         EXPECT_LE(sp.def()->pivotY * static_cast<float>(sp.def()->h), 1.5f) << path << " ani_" << n;
         EXPECT_GT(sp.def()->pivotX, 0.0f);
         EXPECT_LT(sp.def()->pivotX, 1.0f);
+        // A skin recolours: the same outline, size and feet point as the fighter's own look.
+        const eng::SpriteDef* own = base->GetSprite("ani_" + std::to_string(n)).def();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(sp.def()->w, own->w) << path << " ani_" << n;
+        EXPECT_EQ(sp.def()->h, own->h) << path << " ani_" << n;
+        EXPECT_FLOAT_EQ(sp.def()->pivotX, own->pivotX) << path << " ani_" << n;
       }
     }
   }
