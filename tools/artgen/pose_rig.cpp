@@ -187,7 +187,8 @@ class Builder {
     p.base = Color(Role("torso"), false);
     Group g;
     g.parts.push_back(p);
-    AddDecor(g, "torso", hip, spine, false, &g.parts.front().sdf);
+    const Part torso = g.parts.front();
+    AddDecor(g, "torso", hip, spine, false, &torso);
     return g;
   }
 
@@ -204,13 +205,13 @@ class Builder {
     h.box = {headC.x - ex, headC.y - ey, headC.x + ex, headC.y + ey};
     h.base = Color(Role("head"), false);
     g.parts.push_back(h);
-    UnitSdf headSdf = h.sdf;
-    AddDecor(g, "head", headC, headUp, false, &headSdf);
+    const Part head = h;
+    AddDecor(g, "head", headC, headUp, false, &head);
     return g;
   }
 
   // Decorations of one bone, placed in its frame (origin, axis along it).
-  void AddDecor(Group& g, const std::string& on, Vec origin, Vec axis, bool back, const UnitSdf* clipTo = nullptr) {
+  void AddDecor(Group& g, const std::string& on, Vec origin, Vec axis, bool back, const Part* clipTo = nullptr) {
     const float s = sk_.scale;
     const Vec f = Front(axis);
     auto at = [&](float a, float fr) { return origin + axis * (a * s) + f * (fr * s); };
@@ -243,8 +244,10 @@ class Builder {
         throw RecipeError("decor on '" + on + "': unknown shape '" + d.shape + "'");
       }
       if (d.clip && clipTo) {
-        UnitSdf inner = p.sdf, outer = *clipTo;
+        UnitSdf inner = p.sdf, outer = clipTo->sdf;
         p.sdf = [inner, outer](Vec q) { return std::max(inner(q), outer(q)); };
+        const Bounds& c = clipTo->box;  // nothing is drawn outside the bone
+        p.box = {std::max(p.box.x0, c.x0), std::max(p.box.y0, c.y0), std::min(p.box.x1, c.x1), std::min(p.box.y1, c.y1)};
       }
       p.base = Color(d.color, back);
       p.outline = d.outline && !d.clip;
