@@ -392,6 +392,7 @@ Figure DrawFigure(const Skeleton& sk, const Pose& pose, const RolePalette& color
   const int oy = static_cast<int>(std::ceil((all.y1 + margin) * ppu));
   const int w = ox + static_cast<int>(std::ceil((all.x1 + margin) * ppu));
   const int h = oy + static_cast<int>(std::ceil((-all.y0 + margin) * ppu));
+  if (w > 4096 || h > 4096) throw RecipeError("the figure is over 4096 pixels across: check the lengths, scale and lift");
   Canvas canvas(w, h);
   auto toUnits = [&](float px, float py) { return Vec{(px - ox) / ppu, (oy - py) / ppu}; };
   auto pixelBox = [&](const Bounds& b, float grow) {
