@@ -188,6 +188,7 @@ int Platform::Loop() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
+  bool drawn = false;  // the picture shows the world's latest state
   while (!quit_) {
     PumpEvents();
     float dt;
@@ -199,7 +200,11 @@ int Platform::Loop() {
       last = now;
     }
     world_.Frame(dt);
-    DrawFrame();
+    // Drawing reads the world and changes nothing in it, so skipping a frame nobody sees
+    // leaves the run exactly as it was; headless, that is most of them.
+    drawn = !opts_.headless || opts_.drawEveryFrame || drawRequested_;
+    if (drawn) DrawFrame();
+    drawRequested_ = false;
     ++frames;
     if (opts_.maxFrames > 0 && frames >= opts_.maxFrames) break;
     if (!opts_.headless) {
@@ -210,6 +215,8 @@ int Platform::Loop() {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  // The last frame is always drawn, for the screenshot and for whoever reads the picture after.
+  if (!drawn) DrawFrame();
   if (opts_.headless && !opts_.screenshot.empty()) return renderer_ && renderer_->SaveScreenshot(opts_.screenshot) ? 0 : 1;
   return 0;
 }
