@@ -93,8 +93,8 @@ const SoftTexture* OffscreenRenderer::Stretched(const SoftTexture* tex, PixelBox
   StretchKey key{tex, src.x0, src.y0, src.x1 - src.x0, src.y1 - src.y0, w, h};
   auto it = stretched_.find(key);
   if (it == stretched_.end()) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(tex->px.data()), tex->w, tex->h, 32,
-                                                           tex->w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(tex->texels), tex->w, tex->h, 32,
+                                                           tex->stride * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect sr{key.x, key.y, key.sw, key.sh};
     std::shared_ptr<SoftTexture> copy;
@@ -114,7 +114,7 @@ void OffscreenRenderer::EvictStretched() {
   auto bytes = [this] {
     size_t total = 0;
     for (const auto& [k, e] : stretched_)
-      if (e.copy) total += e.copy->px.size() * sizeof(uint32_t);
+      if (e.copy) total += e.copy->bytes();
     return total;
   };
   if (stretched_.size() <= 256 && bytes() <= kBudget) return;

@@ -168,18 +168,33 @@ TEST_F(PrefsWriterTest, FailedWriteRaisesTheNoticeAndIsRetriedWithTheSavedValues
   eng::ResetNotices();
 }
 
-// A child saves a large store in a loop and is killed at a random moment, over and over: the
-// file is always absent or whole, loads without being set aside, and holds one save's values.
+// A child saves a large store in a loop and is killed at a random moment after its first
+// write, over and over: the file always loads without being set aside and holds the values of
+// one whole save, a later one each time.
 TEST_F(PrefsWriterTest, KilledWhileSavingNeverLeavesAPartialStore) {
   constexpr int kKills = 1000, kKeys = 400;
+  // A killed process leaves what it wrote in the page cache, whatever the file system: in
+  // memory, where a flush costs nothing, the thousand runs take seconds instead of minutes.
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) {
+    const fs::path shm = fs::path("/dev/shm") / dir_.filename();
+    if (fs::create_directories(shm, ec) || fs::is_directory(shm, ec)) {
+      fs::remove_all(dir_, ec);
+      dir_ = shm;
+      file_ = dir_ / "prefs.json";
+    }
+  }
   std::mt19937 rng(20240607u);
-  std::uniform_int_distribution<int> delayUs(0, 6000);
-  int sawFile = 0, lastN = 0, advanced = 0;
+  std::uniform_int_distribution<int> delayUs(0, 4000);
+  int lastN = 0;
   auto previous = eng::SetLogSink([](eng::LogLevel, std::string_view) {});
   for (int k = 0; k < kKills; ++k) {
+    int wrote[2];
+    ASSERT_EQ(::pipe(wrote), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(wrote[0]);
       eng::Prefs p(file_);
       if (!p.setAside().empty()) ::_exit(5);
       for (int n = p.GetInt("n") + 1;; ++n) {
@@ -187,28 +202,32 @@ TEST_F(PrefsWriterTest, KilledWhileSavingNeverLeavesAPartialStore) {
         for (int i = 0; i < kKeys; ++i) p.SetString("value" + std::to_string(i), "saved in round " + std::to_string(n));
         p.SetInt("check", n * 7);
         p.Save();
+        if (wrote[1] >= 0 && p.Flush()) {  // the first write of this run is whole: tell the parent
+          (void)!::write(wrote[1], "w", 1);
+          ::close(wrote[1]);
+          wrote[1] = -1;
+        }
       }
     }
+    ::close(wrote[1]);
+    char c = 0;
+    const bool started = ::read(wrote[0], &c, 1) == 1;
+    ::close(wrote[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_FALSE(WIFEXITED(status)) << "the child found a damaged store (kill " << k << ")";
-    if (!fs::exists(file_)) continue;
-    ++sawFile;
+    ASSERT_TRUE(started) << "the child found a damaged store or could not write (kill " << k << ")";
     eng::Prefs q(file_);
     ASSERT_TRUE(q.setAside().empty()) << "kill " << k << " left a damaged store";
     const int n = q.GetInt("n");
-    ASSERT_GT(n, 0);
+    ASSERT_GT(n, lastN) << "kill " << k << " lost a whole write";
     ASSERT_EQ(q.GetInt("check"), n * 7) << "kill " << k;
     for (int i = 0; i < kKeys; ++i)
       ASSERT_EQ(q.GetString("value" + std::to_string(i)), "saved in round " + std::to_string(n)) << "kill " << k;
-    if (n > lastN) ++advanced;
     lastN = n;
   }
   eng::SetLogSink(previous);
-  EXPECT_GT(sawFile, kKills / 2);
-  EXPECT_GT(advanced, kKills / 4) << "the children were killed before they could write";
   // Temp files of killed runs are cleared by the next run's writer, so they do not pile up.
   int temps = 0;
   for (auto& e : fs::directory_iterator(dir_)) temps += e.path().filename().string().rfind("prefs.json.tmp-", 0) == 0;
