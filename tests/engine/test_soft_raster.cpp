@@ -3,12 +3,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/render/offscreen_renderer.h"
 #include "engine/render/soft_raster.h"
+#include "engine/render/sprite_atlas.h"
 
 namespace {
 
@@ -109,6 +112,33 @@ TEST(SoftRaster, OpaqueFullFramePictureDropsWhatItCovers) {
   alone.Blit(plain.get(), {0, 4, 64, 5}, all, true, false, {255, 128, 64, 255}, all);
   alone.Execute();
   EXPECT_TRUE(px == want);
+}
+
+// The offscreen back-end reads an atlas in place; what its own drawing cannot do (texture
+// coordinates turned against the quad) SDL draws from a texture made then, as it always did.
+TEST(OffscreenAtlas, ShapesOnlySdlDrawsStillDrawFromTheAtlas) {
+  SDL_Surface* pic = RunsPicture(64, 40);
+  auto atlas = eng::SpriteAtlas::FromMemory("Test/runs", R"({"sprites": [{"name": "a", "x": 0, "y": 0, "w": 64, "h": 40}]})",
+                                            pic);
+  ASSERT_TRUE(atlas);
+  const eng::Vec2 pos[4] = {{10, 5}, {70, 8}, {66, 50}, {8, 45}};
+  const eng::Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // turned a quarter against the quad
+  auto picture = [&](bool ownDrawing) {
+    auto out = eng::OffscreenRenderer::Create(80, 60);
+    out->SetUprightBlits(ownDrawing);
+    out->BeginFrame();
+    eng::TextureRef tex = out->AtlasTexture(*atlas);
+    EXPECT_TRUE(tex);
+    EXPECT_EQ(tex.w, 64);
+    out->DrawQuad(tex, pos, uv, {1, 1, 1, 1});
+    out->EndFrame();
+    const SDL_Surface* s = out->surface();
+    return std::vector<uint8_t>(static_cast<const uint8_t*>(s->pixels),
+                                static_cast<const uint8_t*>(s->pixels) + s->pitch * s->h);
+  };
+  const auto own = picture(true), sdl = picture(false);
+  EXPECT_TRUE(own == sdl);
+  EXPECT_NE(std::count(own.begin(), own.end(), 0), static_cast<long>(own.size()) * 3 / 4) << "something was drawn";
 }
 
 }  // namespace
