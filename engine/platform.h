@@ -61,6 +61,10 @@ class Platform {
  private:
   void PumpEvents();
   void DrawFrame();
+  // Without a graphics device, drawing is ours: an offscreen picture the window's size, copied
+  // to the window each frame (a GL of its own in software costs far more time and memory).
+  bool OpenSoftwareWindow();
+  void PresentSoftwareWindow();
   Vec2 ToOutputPixels(int x, int y) const;  // window points -> drawable pixels (high-DPI)
 
   World& world_;
@@ -72,6 +76,8 @@ class Platform {
   DrawFn draw_;
   bool quit_ = false;
   bool drawRequested_ = false;
+  bool softwareWindow_ = false;
+  bool resized_ = false;
   bool fullscreen_ = false;
   bool sdlUp_ = false;
 };
