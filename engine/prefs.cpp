@@ -237,6 +237,7 @@ void Prefs::Load() {
     }
   }
   values_ = std::move(loaded);
+  layoutChanged_ = true;
 }
 
 bool Prefs::SetAside(const std::string& why) {
@@ -287,6 +288,7 @@ void Prefs::Set(const std::string& key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(key, std::move(value));
+    layoutChanged_ = true;
     return;
   }
   // The same value again (the game re-stores everything on each save) keeps its line; floats
@@ -298,7 +300,10 @@ void Prefs::Set(const std::string& key, Value value) {
     if (a ? std::memcmp(a, b, sizeof *a) == 0 : old == value) return;
   }
   old = std::move(value);
-  it->second.line.reset();
+  if (it->second.line) {
+    it->second.line.reset();
+    changed_.push_back(it);
+  }
 }
 
 void Prefs::SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
@@ -308,12 +313,13 @@ void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) dirty_ = true;
+  if (values_.erase(key)) dirty_ = layoutChanged_ = true;
 }
 
 void Prefs::DeleteAll() {
   if (!values_.empty()) dirty_ = true;
   values_.clear();
+  layoutChanged_ = true;
 }
 
 // One value's line of the file, without the separator before it.
@@ -401,12 +407,17 @@ class Prefs::Writer {
   }
 
   void Post(Snapshot s) {
-    std::unique_ptr<Snapshot> older;  // let go of outside the lock
+    auto next = std::make_unique<Snapshot>(std::move(s));
+    std::unique_ptr<Snapshot> older;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      older = std::move(pending_);
-      pending_ = std::make_unique<Snapshot>(std::move(s));
-      ++posted_;
+      // The save it replaces is let go of by the writer, so thousands of lines are not freed
+      // here; a few at most wait for it, should the disk hang.
+      if (pending_ && superseded_.size() < 8)
+        superseded_.push_back(std::move(pending_));
+      else
+        older = std::move(pending_);
+      pending_ = std::move(next);
     }
     wake_.notify_one();
   }
@@ -453,8 +464,11 @@ class Prefs::Writer {
         continue;
       }
       std::unique_ptr<Snapshot> s = std::move(pending_);
+      std::vector<std::unique_ptr<Snapshot>> superseded = std::move(superseded_);
+      superseded_.clear();
       busy_ = true;
       lock.unlock();
+      superseded.clear();
       std::string error;
       const bool ok = WriteFileAtomic(file_, s->Text(), &error);
       if (!ok) {
@@ -501,7 +515,7 @@ class Prefs::Writer {
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::unique_ptr<Snapshot> pending_, failed_;
-  uint64_t posted_ = 0;
+  std::vector<std::unique_ptr<Snapshot>> superseded_;
   bool busy_ = false, ok_ = true, quit_ = false;
   int failures_ = 0;
   Clock::time_point retryAt_{};
@@ -526,12 +540,30 @@ bool Prefs::Save() {
     return false;
   }
   refusal_.clear();
-  Snapshot snap;
-  snap.plain.reserve(values_.size());
-  for (auto& [key, e] : values_) {
-    if (!e.line) e.line = std::make_shared<const std::string>(Line(key, e.value, &e.hexKey));
-    (e.hexKey ? snap.hex : snap.plain).push_back(e.line);
+  // The lines in key order are kept from save to save: only changed values are reformatted
+  // in their slots, unless keys came or went.
+  if (layoutChanged_) {
+    plainLines_.clear();
+    hexLines_.clear();
+    for (auto& [key, e] : values_) {
+      if (!e.line) e.line = std::make_shared<const std::string>(Line(key, e.value, &e.hexKey));
+      auto& lines = e.hexKey ? hexLines_ : plainLines_;
+      e.slot = lines.size();
+      lines.push_back(e.line);
+    }
+    layoutChanged_ = false;
+  } else {
+    for (auto it : changed_) {
+      Entry& e = it->second;
+      if (e.line) continue;
+      e.line = std::make_shared<const std::string>(Line(it->first, e.value, &e.hexKey));
+      (e.hexKey ? hexLines_ : plainLines_)[e.slot] = e.line;
+    }
   }
+  changed_.clear();
+  Snapshot snap;
+  snap.plain = plainLines_;
+  snap.hex = hexLines_;
   if (!writer_) writer_ = std::make_unique<Writer>(file_);
   writer_->Post(std::move(snap));
   dirty_ = false;

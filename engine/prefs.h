@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -62,6 +63,7 @@ class Prefs {
     Value value;
     std::shared_ptr<const std::string> line;
     bool hexKey = false;
+    size_t slot = 0;  // its place in plainLines_ or hexLines_
   };
   struct Snapshot;
   class Writer;
@@ -71,6 +73,11 @@ class Prefs {
   void Set(const std::string& key, Value value);
   std::filesystem::path file_;
   std::map<std::string, Entry> values_;
+  // The file's lines in key order as of the last Save, the entries changed since, and whether
+  // keys came or went (then the lines are laid out again).
+  std::vector<std::shared_ptr<const std::string>> plainLines_, hexLines_;
+  std::vector<std::map<std::string, Entry>::iterator> changed_;
+  bool layoutChanged_ = true;
   std::string refusal_;  // why the last Save refused to write
   std::filesystem::path setAside_;
   bool dirty_ = false;
