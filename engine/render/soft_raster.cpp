@@ -431,7 +431,27 @@ void SoftRaster::DrawQuad(const Cmd& c, int y0, int y1) const {
     };
     while (lo < hi && !inside(lo)) ++lo;
     while (hi > lo && !inside(hi - 1)) --hi;
-    for (int x = lo; x < hi; ++x) {
+    int x = lo;
+    if (texels) {
+      // Four pixels at a time: the same float operations in the same order as below, so the
+      // same texels.
+      const __m128 vOx = _mm_set1_ps(ox), vHalf = _mm_set1_ps(0.5f), vM00 = _mm_set1_ps(m00),
+                   vM10 = _mm_set1_ps(m10), vSy = _mm_set1_ps(sy), vTy = _mm_set1_ps(ty), vU0 = _mm_set1_ps(u0),
+                   vDu = _mm_set1_ps(du), vV0 = _mm_set1_ps(v0), vDv = _mm_set1_ps(dv);
+      alignas(16) int txs[4], tys[4];
+      for (; x + 4 <= hi; x += 4) {
+        const __m128 qx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vHalf), vOx);
+        const __m128 s4 = _mm_add_ps(_mm_mul_ps(vM00, qx), vSy), t4 = _mm_add_ps(_mm_mul_ps(vM10, qx), vTy);
+        _mm_store_si128(reinterpret_cast<__m128i*>(txs), _mm_cvttps_epi32(_mm_add_ps(vU0, _mm_mul_ps(s4, vDu))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tys), _mm_cvttps_epi32(_mm_add_ps(vV0, _mm_mul_ps(t4, vDv))));
+        for (int k = 0; k < 4; ++k) {
+          const int tx = std::clamp(txs[k], sx0, sx1), ty3 = std::clamp(tys[k], sy0, sy1);
+          const uint32_t texel = texels[static_cast<size_t>(ty3) * stride + static_cast<size_t>(tx)];
+          row[x + k] = tinted ? OverTinted(row[x + k], texel, mod) : Over(row[x + k], texel);
+        }
+      }
+    }
+    for (; x < hi; ++x) {
       const float qx = static_cast<float>(x) + 0.5f - ox;
       const float s = m00 * qx + sy, t = m10 * qx + ty;
       if (!texels) {
