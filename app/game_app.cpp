@@ -99,7 +99,10 @@ int Run(const Options& opts) {
   RegisterScenes(world);
   std::string first = opts.scene.empty() ? std::string(core::kBootScene) : opts.scene;
   if (!world.LoadScene(first)) return 1;
-  return platform.Loop();
+  const int code = platform.Loop();
+  // However the run ended (quit, window closed, Escape, SIGTERM), the last save reaches the disk.
+  eng::Prefs::Shared().Flush();
+  return code;
 }
 
 }  // namespace app

@@ -37,6 +37,7 @@ class RaceTest : public ::testing::Test {
   // A new run of the game over the same stored file.
   void NewRun() {
     h_.reset();
+    eng::Prefs::Shared().Flush();  // the last run's saves are on disk before this one reads
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(dir_ / "prefs.json"));
     h_ = std::make_unique<test::Harness>();
     h().world().RegisterScene({frontend::kRaceScene, frontend::BuildRaceScene});

@@ -43,6 +43,7 @@ class TitleTest : public ::testing::Test {
   }
   void NewRun() {
     h_.reset();
+    eng::Prefs::Shared().Flush();  // the last run's saves are on disk before this one reads
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(dir_ / "prefs.json"));
     h_ = std::make_unique<test::Harness>();
     h().world().RegisterScene({frontend::kTitleScene, frontend::BuildTitleScene});
