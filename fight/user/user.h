@@ -104,6 +104,8 @@ class User : public eng::Script {
   // Full HP and full meter from the stats.
   static float MaxHP();
   static float MaxKi();
+  // What a skill button or an HP-paid special costs: 16, divided by the difficulty in arcade.
+  static int SkillCost();
 
   // ---- keys (called by the routing)
   void A_ButtonSkill();
@@ -149,6 +151,10 @@ class User : public eng::Script {
   void ReadTrigger(const eng::Collider& other);
   void ProcJangAttack(int frame, float dx, float dy, float speedX, float speedY, int ground, float lifeTime);
   bool IsJumping() const;
+  // Play once that also ends a sequence the resource lacks or a frame pushed past the end.
+  bool PlayOnceEnds(int seq);
+  void EndAttack();
+  void SpawnSuperEffect();
   float Speed(float slow, float fast) const { return m_iCharacterType == 0 ? slow : fast; }
   float Now() const;
   void PlaySound(const char* name) const;
