@@ -58,14 +58,19 @@ class UserTest : public ::testing::Test {
     eng::World& w = h->world();
     {
       eng::World::BuildScope scope(w);
-      em = w.CreateObject("EM")->AddScript<fight::EnemyManager>();
-      om = w.CreateObject("OM")->AddScript<fight::ObjectItemManager>();
+      // One enemy list and prop list per scene, as the fight has; a new fighter starts with no hooks.
+      if (!fight::EnemyManager::Instance()) w.CreateObject("EM")->AddScript<fight::EnemyManager>();
+      if (!fight::ObjectItemManager::Instance()) w.CreateObject("OM")->AddScript<fight::ObjectItemManager>();
       eng::GameObject* o = w.CreateObject("Fighter");
       u = o->AddScript<User>();
       eng::GameObject* s = w.CreateObject("Sprite", o);
       view = s->AddScript<fight::UserAni>();
       view->m_pSpr = s->AddScript<eng::SpriteRenderer>();
     }
+    em = fight::EnemyManager::Instance();
+    om = fight::ObjectItemManager::Instance();
+    em->m_TestHooks = {};
+    om->m_TestHooks = {};
     EXPECT_TRUE(u->SetInfo(-137, -105, -2, 1, fighter, 1, 0));
     EXPECT_TRUE(u->m_pAni->LoadBytes(fight::WriteFrameAni(ani), "ani_"));
     EXPECT_TRUE(u->m_pCol->LoadBytes(fight::WriteColTable(col)));
