@@ -1,6 +1,7 @@
 #include "core/scene_names.h"
 #include "app/game_app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "frontend/repro/report.h"
 
 namespace app {
 
@@ -25,7 +27,8 @@ std::string Usage() {
          "  --headless          render offscreen, without a window\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   with --headless: write the last frame to FILE as PNG\n"
-         "  --help              this text\n";
+         "  --help              this text\n" +
+         frontend::ReproUsage();
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -61,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.frames = static_cast<int>(v);
+    } else if (int r = frontend::ParseReproOption(argc, argv, i, o.repro, error); r != 0) {
+      if (r < 0) return false;
     } else {
       error = "unknown option " + std::string(a);
       return false;
@@ -88,8 +93,18 @@ int Run(const Options& opts) {
     eng::AudioSystem::Install(world, std::make_unique<eng::SdlMixerBackend>());
   RegisterScenes(world);
   std::string first = opts.scene.empty() ? std::string(core::kBootScene) : opts.scene;
+  std::string error;
+  if (!frontend::PrepareRun(world, opts.repro, first, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   if (!world.LoadScene(first)) return 1;
-  return platform.Loop();
+  int rc = platform.Loop();
+  if (!opts.repro.report.empty() && !frontend::WriteRunReport(world, opts.repro.report, error)) {
+    std::fprintf(stderr, "report not written: %s\n", error.c_str());
+    if (rc == 0) rc = 1;
+  }
+  return rc;
 }
 
 }  // namespace app
