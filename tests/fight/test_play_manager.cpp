@@ -259,3 +259,38 @@ TEST_F(PlayManagerTest, TheBlackOverlayNeverStandsAFighterWithNoHP) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace playtest;
+
+TEST_F(FightTest, SurvivalStartsAtTwoHundredWithFixedCameraLimits) {
+  Open("Survival");
+  EXPECT_TRUE(g->m_bSurvivalMode);
+  EXPECT_FLOAT_EQ(u->gameObject()->localPosition.x, 200);
+  fight::BackGround* bg = fight::BackGround::Instance();
+  EXPECT_TRUE(bg->m_bGameOver);
+  EXPECT_FLOAT_EQ(bg->m_fLimitX1, 0);
+  EXPECT_FLOAT_EQ(bg->m_fLimitX2, 400);
+  EXPECT_EQ(gm->m_iWave, 1);
+  h->Press(eng::KeyCode::LeftArrow);
+  h->StepSeconds(4);
+  EXPECT_GE(bg->m_pCamera->position().x, 0) << "the view never leaves the survival street";
+  EXPECT_LE(bg->m_pCamera->position().y, fight::BackGround::kLimitY);
+}
+
+TEST_F(FightTest, TheFightStartsBehindBlackForOneSecondWithInputOff) {
+  ASSERT_TRUE(h->world().LoadScene("Game"));
+  h->Step(1);
+  gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_FALSE(gm->m_bPlayGame);
+  EXPECT_TRUE(gm->m_pBlack->gameObject()->activeSelf());
+  h->StepSeconds(0.9f);
+  EXPECT_FALSE(gm->m_bPlayGame);
+  ASSERT_TRUE(h->RunUntil([&] { return gm->m_bPlayGame; }, 120));
+  EXPECT_FALSE(gm->m_pBlack->gameObject()->activeSelf());
+  EXPECT_TRUE(gm->m_pGameUI->activeSelf());
+}
+
+}  // namespace
