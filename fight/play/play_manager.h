@@ -127,6 +127,7 @@ class PlayManager : public eng::Script {
   void OnDestroy() override;
 
  private:
+  void HandOverContinue();
   void StageStep();
   void ApplySlowScale(float scale);
   void ClearSlowScale();

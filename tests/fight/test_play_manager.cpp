@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_box.h"
 #include "engine/pool.h"
 #include "fight/jang/jang.h"
 #include "fight/pool/p_manager.h"
@@ -102,6 +103,17 @@ TEST_F(PlayManagerTest, DeathStopsPlayOnceAndStartsTheEffect) {
   EXPECT_FLOAT_EQ(u->m_fHP, PlayManager::FullHP());
   EXPECT_FLOAT_EQ(u->m_iSpecialKi, PlayManager::FullKi());
   EXPECT_TRUE(u->m_bFlashFlag);
+}
+
+TEST_F(PlayManagerTest, TheContinuePopupRevivesAndItsRefusalEndsTheGame) {
+  pm->SetDeath(1);
+  core::MsgBox::Instance()->OnClickContinueButton();
+  EXPECT_TRUE(gm->m_bPlayGame);
+  EXPECT_FALSE(u->m_bDeathFlag);
+  EXPECT_EQ(g->m_iContinueCount, 1);
+  core::MsgBox::Instance()->OnClickContinueCancelButton();
+  h->StepSeconds(7);  // 5 s of game time, the slow motion of the death included
+  EXPECT_EQ(g->m_szNextScene, core::kTitleScene) << "the refused continue leads through GAME OVER to the title";
 }
 
 TEST_F(PlayManagerTest, ProjectilesGoBackToTheirPoolOnePerFrame) {
