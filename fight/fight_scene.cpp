@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "core/global.h"
 #include "core/scene_names.h"
@@ -187,10 +188,14 @@ void BuildStatusPanel(eng::World& w, eng::GameObject* canvas, PlayManager* pm) {
   pm->m_pPlayerFace = core::AddImage(w, panel, "PlayerFace", {0, 0, 0}, {24, 24});
   pm->m_pPlayerHPBg = Bar(w, panel, "PlayerHPBg", {16, 6, 0}, {100, 7}, {0.15f, 0.05f, 0.08f, 1});
   pm->m_pPlayerHPBar = Bar(w, panel, "PlayerHPBar", {16, 6, 0}, {100, 7}, {0.93f, 0.25f, 0.3f, 1});
+  // Dark troughs under the meter and experience fills, so an empty bar still shows its length.
+  pm->m_pPlayerSkillBg = Bar(w, panel, "PlayerSkillBg", {16, -4, 0}, {100, 11}, {0.05f, 0.08f, 0.16f, 0.85f});
   pm->m_pPlayerSkillBar = Bar(w, panel, "PlayerSkillBar", {16, -4, 0}, {100, 11}, {0.25f, 0.6f, 1, 1});
   eng::Image* flash = Bar(w, panel, "PlayerSkillBarFlash", {16, -4, 0}, {100, 11}, {1, 1, 1, 0.45f});
   pm->m_pPlayerSkillBarFlash = flash->gameObject();
+  Bar(w, panel, "PlayerExpBg", {16, -12, 0}, {100, 3}, {0.05f, 0.08f, 0.16f, 0.85f});
   pm->m_pPlayerExpBar = Bar(w, panel, "PlayerExpBar", {16, -12, 0}, {100, 3}, {1, 0.82f, 0.25f, 1});
+
   pm->m_pEnemyFace = core::AddImage(w, panel, "EnemyFace", {260, 0, 0}, {24, 24});
   pm->m_pEnemyHPBar = Bar(w, panel, "EnemyHPBar", {276, 0, 0}, {100, 7}, {0.93f, 0.55f, 0.2f, 1});
   pm->m_pEnemyFace->gameObject()->SetActive(false);
@@ -198,9 +203,13 @@ void BuildStatusPanel(eng::World& w, eng::GameObject* canvas, PlayManager* pm) {
 
   auto at = [&](float x, float y) { return eng::Vec3{origin.x + x, origin.y + y, 0}; };
   pm->m_pLevel = core::AddLabel(w, canvas, "LevelText", at(0, -72), {160, 44}, 34, kGold, "Lv.0", {.bold = true});
-  pm->m_pCoin = core::AddLabel(w, canvas, "CoinText", at(640, 24), {200, 44}, 34, kGold, "0",
+  for (auto [name, sprite, y] : {std::tuple{"CoinIcon", "coin", 24.0f}, std::tuple{"DiaIcon", "diamond", -16.0f}}) {
+    eng::Image* icon = core::AddImage(w, canvas, name, at(610, y), {36, 36}, core::kUiKitAtlas, sprite);
+    icon->preserveAspect = true;
+  }
+  pm->m_pCoin = core::AddLabel(w, canvas, "CoinText", at(745, 24), {200, 44}, 34, kGold, "0",
                                {.align = eng::TextAlign::Left, .bold = true});
-  pm->m_pDia = core::AddLabel(w, canvas, "DiaText", at(640, -16), {200, 44}, 34, kCloud, "0",
+  pm->m_pDia = core::AddLabel(w, canvas, "DiaText", at(745, -16), {200, 44}, 34, kCloud, "0",
                               {.align = eng::TextAlign::Left, .bold = true});
 }
 
