@@ -140,7 +140,6 @@ void BuildCameraAndScenery(eng::World& w) {
   auto* bg = runner->AddScript<BackGround>();
   bg->m_pCamera = camObj;
 
-  // The far picture rides with the camera a little behind it (parallax).
   eng::GameObject* map = w.CreateObject("Map");
   auto* para = map->AddScript<Parallaxing>();
   para->cameraTransform = camObj;
@@ -148,12 +147,15 @@ void BuildCameraAndScenery(eng::World& w) {
   eng::GameObject* stage = w.CreateObject("StageManager");
   auto* sm = stage->AddScript<StageManager>();
   sm->m_pMapMgr = para;
-  eng::GameObject* far = w.CreateObject("BackBg", map);
-  far->localPosition = {-200, kSceneryBottom, 0};
+  // The far picture is the sky behind the street: it rides with the camera, drawn half as large
+  // again as the view so a jump or the far edge of the street never shows past it.
+  constexpr float kFarScale = 1.5f;
+  eng::GameObject* far = w.CreateObject("BackBg", camObj);
+  far->localScale = {kFarScale, kFarScale, 1};
+  far->localPosition = {-BackGround::kScreenWidth / 2 * kFarScale, -kViewHalfHeight * kFarScale, 0};
   auto* farSpr = far->AddScript<eng::SpriteRenderer>();
   farSpr->sortingOrder = -1000;
   sm->m_pBackBg.emplace_back(farSpr);
-  para->backgrounds.emplace_back(far);
   for (int i = 0; i < core::MAX_SCREEN; ++i) {
     eng::GameObject* piece = w.CreateObject("StageBg" + std::to_string(i), stage);
     // Screen i covers camera x 400 i - 200 .. 400 i + 200; the pictures' pivot is bottom left.
