@@ -306,3 +306,30 @@ TEST_F(FightTest, TheFightStartsBehindBlackForOneSecondWithInputOff) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace playtest;
+
+TEST_F(FightTest, BrasksFirstSkillThrowsOneProjectileThatFliesAndGoesBack) {
+  g->m_iLevel[0] = g->Mask(2);
+  Open();
+  ASSERT_EQ(u->m_iCharacterType, 0);
+  u->m_iSpecialKi = PlayManager::FullKi();
+  gm->ButtonS(0);
+  EXPECT_EQ(u->m_iAttackType, core::Global::_ATTACK_SKILL1_1);
+  EXPECT_LT(u->m_iSpecialKi, PlayManager::FullKi()) << "the skill costs meter";
+  ASSERT_TRUE(h->RunUntil([&] { return !pm->JangList.empty(); }, 120)) << "no projectile thrown";
+  fight::Jang* j = pm->JangList.front().get();
+  const float x0 = j->gameObject()->localPosition.x;
+  const float ki = u->m_iSpecialKi;
+  gm->ButtonS(0);  // one in flight: the button does nothing
+  EXPECT_FLOAT_EQ(u->m_iSpecialKi, ki);
+  h->StepFixed(5);
+  EXPECT_FLOAT_EQ(j->gameObject()->localPosition.x, x0 + 5 * 6);
+  ASSERT_TRUE(h->RunUntil([&] { return pm->JangList.empty(); }, 600)) << "the projectile never ran out";
+  EXPECT_FALSE(j->gameObject()->activeSelf());
+  EXPECT_FALSE(j->gameObject()->IsDestroyed());
+}
+
+}  // namespace
