@@ -129,6 +129,18 @@ void BuildPools(eng::World& w) {
 
 // ---------------------------------------------------------------- camera and scenery
 
+// The survival street has no stage runner to dress it: it shows the first arcade stage's
+// scenery, set once the scenery manager has hidden its pieces.
+class SurvivalStreet : public eng::Script {
+ public:
+  void Start() override {
+    core::Global* g = core::Global::Instance();
+    if (!g) return;
+    g->LoadStageInfo(BackGround::kArcadeStageTable);
+    if (StageManager* sm = StageManager::Instance()) sm->InitStage(0);
+  }
+};
+
 void BuildCameraAndScenery(eng::World& w) {
   eng::GameObject* camObj = w.CreateObject("Main Camera");
   camObj->localPosition = {0, core::Global::BADAK_Y + BackGround::kCameraRaise, -10};
@@ -290,6 +302,7 @@ void BuildFight(eng::World& w, bool survival) {
     g->InitKey();
   }
   BuildCameraAndScenery(w);
+  if (survival) w.CreateObject("SurvivalStreet")->AddScript<SurvivalStreet>();
   BuildPools(w);
   w.CreateObject("EnemyManager")->AddScript<EnemyManager>();
   w.CreateObject("ObjectItemManager")->AddScript<ObjectItemManager>();

@@ -285,6 +285,9 @@ TEST_F(FightTest, SurvivalStartsAtTwoHundredWithFixedCameraLimits) {
   EXPECT_FLOAT_EQ(bg->m_fLimitX1, 0);
   EXPECT_FLOAT_EQ(bg->m_fLimitX2, 400);
   EXPECT_EQ(gm->m_iWave, 1);
+  eng::GameObject* piece = h->Find("StageBg0");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_TRUE(piece->activeSelf()) << "the survival street shows the first stage's scenery";
   h->Press(eng::KeyCode::LeftArrow);
   h->StepSeconds(4);
   EXPECT_GE(bg->m_pCamera->position().x, 0) << "the view never leaves the survival street";
