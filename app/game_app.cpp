@@ -16,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "frontend/repro/report.h"
 
 namespace app {
 
@@ -27,7 +28,8 @@ std::string Usage() {
          "  --headless          render offscreen, without a window\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   with --headless: write the last frame to FILE as PNG\n"
-         "  --help              this text\n";
+         "  --help              this text\n" +
+         frontend::ReproUsage();
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -63,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.frames = static_cast<int>(v);
+    } else if (int r = frontend::ParseReproOption(argc, argv, i, o.repro, error); r != 0) {
+      if (r < 0) return false;
     } else {
       error = "unknown option " + std::string(a);
       return false;
@@ -98,11 +102,21 @@ int Run(const Options& opts) {
     eng::AudioSystem::Install(world, std::make_unique<eng::SdlMixerBackend>());
   RegisterScenes(world);
   std::string first = opts.scene.empty() ? std::string(core::kBootScene) : opts.scene;
+  std::string error;
+  if (!frontend::PrepareRun(world, opts.repro, first, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   if (!world.LoadScene(first)) return 1;
-  const int code = platform.Loop();
+  int rc = platform.Loop();
+  if (!opts.repro.report.empty() && !frontend::WriteRunReport(world, opts.repro.report, error)) {
+    std::fprintf(stderr, "report not written: %s
+", error.c_str());
+    if (rc == 0) rc = 1;
+  }
   // However the run ended (quit, window closed, Escape, SIGTERM), the last save reaches the disk.
   eng::Prefs::Shared().Flush();
-  return code;
+  return rc;
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/repro/repro_options.h"
+
 namespace eng {
 class World;
 }
@@ -16,6 +18,7 @@ struct Options {
   bool headless = false;
   int frames = 0;           // 0: until the window closes
   bool help = false;
+  frontend::ReproOptions repro;  // --fighter, --skin, --seed, --replay, --report
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "core/boot/loading.h"
 #include "core/boot/logo.h"
+#include "fight/fight_scene.h"
 #include "frontend/coindrop/coin_drop_scene.h"
 #include "frontend/race/race_scene.h"
 #include "frontend/title/title_scene.h"
@@ -14,6 +15,7 @@ void RegisterGameScenes(eng::World& w) {
   w.RegisterScene({kTitleScene, BuildTitleScene});
   w.RegisterScene({kRaceScene, BuildRaceScene});
   w.RegisterScene({kCoinDropScene, BuildCoinDropScene});
+  fight::RegisterFightScenes(w);
 }
 
 }  // namespace frontend

@@ -5,6 +5,8 @@
 #include "engine/world.h"
 #include "fight/pool/delay_effect.h"
 #include "fight/pool/shadow.h"
+#include "fight/jang/enemy_jang.h"
+#include "fight/jang/jang.h"
 
 namespace fight {
 
@@ -38,6 +40,12 @@ void PManager::GiveBack(const std::string& poolName, eng::GameObject* obj) {
 }
 
 Shadow* PManager::SpawnEnemyShadow(int index, float x, float y, float z) { return SpawnAs<Shadow>(index, x, y, z); }
+
+Jang* PManager::SpawnJang(int index, float x, float y, float z) { return SpawnAs<Jang>(index, x, y, z); }
+
+EnemyJang* PManager::SpawnEnemyJang(int index, float x, float y, float z) {
+  return SpawnAs<EnemyJang>(index, x, y, z);
+}
 
 DelayEffect* PManager::SpawnRet(int index, float x, float y, float z) { return SpawnAs<DelayEffect>(index, x, y, z); }
 

@@ -15,6 +15,9 @@ namespace fight {
 
 class DelayEffect;
 class Shadow;
+class Jang;
+class EnemyJang;
+class Enemy;
 
 class PManager : public eng::Script {
  public:
@@ -50,6 +53,14 @@ class PManager : public eng::Script {
   T* SpawnAs(int index, float x, float y, float z);
 
   Shadow* SpawnEnemyShadow(int index, float x, float y, float z);
+  // The pooled fight actors, by the names the fight code calls them.
+  Jang* SpawnJang(int index, float x, float y, float z);
+  EnemyJang* SpawnEnemyJang(int index, float x, float y, float z);
+  // A template so the enemy script need only be complete where an enemy is spawned.
+  template <class E = Enemy>
+  E* SpawnEnemy(int index, float x, float y, float z) {
+    return SpawnAs<E>(index, x, y, z);
+  }
   DelayEffect* SpawnRet(int index, float x, float y, float z);
   // A fire-and-forget effect. order at or above -999 draws it at 150, below keeps the template's.
   void Spawn(int index, float x, float y, float z, float order);

@@ -20,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "fight/user/user.h"
 
 namespace frontend {
 namespace {
@@ -368,6 +369,7 @@ void TitleManager::AddUser(int slot, eng::Vec3 position, int fighter) {
   if (!made) return;  // logged by the resources
   made->localPosition = position;
   made->localScale = {1, 1, 1};
+  if (fight::User* u = made->GetScript<fight::User>()) u->SetInfo(position.x, position.y, position.z, 0, fighter, 1, 0);
   m_pSelectChar[slot] = made;
 }
 

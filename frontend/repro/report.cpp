@@ -1,0 +1,55 @@
+#include "frontend/repro/report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/global.h"
+#include "engine/file_io.h"
+#include "engine/world.h"
+#include "fight/play/play_manager.h"
+#include "fight/stage/back_ground.h"
+#include "fight/user/user.h"
+
+namespace frontend {
+
+std::string BuildRunReport(const eng::World& world) {
+  nlohmann::json j;
+  j["scene"] = world.activeSceneName();
+  j["frame"] = world.time().frameCount;
+  const fight::PlayManager* pm = world.GetInstance<fight::PlayManager>();
+  const fight::User* u = pm ? pm->m_sMyUser.get() : nullptr;
+  if (u) {
+    const eng::Vec3 p = u->gameObject()->localPosition;
+    j["fighter"] = {{"type", u->m_iCharacterType},   {"x", p.x},
+                    {"y", p.y},                      {"hp", u->m_fHP},
+                    {"hp_max", fight::PlayManager::FullHP()}, {"ki", u->m_iSpecialKi},
+                    {"move", u->m_iMove},            {"facing", u->m_iDir}};
+  } else {
+    j["fighter"] = nullptr;
+  }
+  // The enemy list comes with the enemies; until then none is ever alive.
+  j["enemies_alive"] = 0;
+  const fight::BackGround* bg = pm ? world.GetInstance<fight::BackGround>() : nullptr;
+  if (bg)
+    j["stage"] = bg->m_iStage;
+  else
+    j["stage"] = nullptr;
+  const core::Global* g = world.GetInstance<core::Global>();
+  if (g) {
+    const int f = g->m_iSelectCharacter;
+    j["coins"] = g->GetCoin();
+    j["exp"] = f >= 0 && f < core::Global::kEntries ? g->Unmask(g->m_iExp[static_cast<size_t>(f)]) : 0;
+    j["level"] = g->GetLevel();
+  } else {
+    j["coins"] = j["exp"] = j["level"] = nullptr;
+  }
+  return j.dump(2) + "\n";
+}
+
+bool WriteRunReport(const eng::World& world, const std::string& path, std::string& error) {
+  std::string why;
+  if (eng::WriteFileAtomic(path, BuildRunReport(world), &why)) return true;
+  error = path + ": " + why;
+  return false;
+}
+
+}  // namespace frontend

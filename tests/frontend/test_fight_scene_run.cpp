@@ -1,0 +1,167 @@
+// The fight as a player reaches it: from the title's Arcade button through the loading screen
+// to a fighter walking right through stage 0, with a frame limit at every wait so a soft lock
+// fails. Also the repro seams: a replayed key file and the end-of-run report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "core/game_main.h"
+#include "core/global.h"
+#include "core/scene_names.h"
+#include "engine/file_io.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "fight/hud/game_manager.h"
+#include "fight/play/play_manager.h"
+#include "fight/stage/back_ground.h"
+#include "fight/user/user.h"
+#include "frontend/repro/replay.h"
+#include "frontend/repro/report.h"
+#include "frontend/repro/repro_options.h"
+#include "frontend/scenes.h"
+#include "harness/harness.h"
+#include "harness/scratch_data_dir.h"
+#include "harness/ui_harness.h"
+
+namespace {
+
+class FightRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
+    h = std::make_unique<test::Harness>();
+    frontend::RegisterGameScenes(h->world());
+  }
+  void TearDown() override {
+    h.reset();
+    eng::Prefs::SetShared(nullptr);
+    eng::Resources::ClearTemplates();
+  }
+  bool Shown(const std::string& name) {
+    eng::GameObject* o = h->Find(name);
+    return o && o->activeInHierarchy();
+  }
+  bool Live() {
+    fight::GameManager* gm = fight::GameManager::Instance();
+    return h->world().activeSceneName() == core::kGameScene && gm && gm->m_bPlayGame &&
+           fight::PlayManager::Instance() && fight::PlayManager::Instance()->m_sMyUser;
+  }
+  test::ScratchDataDir data;
+  std::unique_ptr<test::Harness> h;
+};
+
+TEST_F(FightRunTest, FromTheArcadeButtonToWalkingRightThroughStageZero) {
+  ASSERT_TRUE(h->world().LoadScene(core::kTitleScene));
+  ASSERT_TRUE(h->RunUntil([&] { return Shown("AnyKeyText"); }, 600));
+  h->Tap(eng::KeyCode::Return);
+  h->Step(2);
+  ASSERT_TRUE(test::ClickButton(*h, "ArcadeButton"));
+  h->StepSeconds(1.4f);  // the slide to the character select
+  ASSERT_TRUE(test::ClickButton(*h, "SelectCharacter_0"));
+  h->StepSeconds(2.5f);  // the choice, then the slide to the area select
+  ASSERT_TRUE(test::ClickButton(*h, "StartButton"));
+  ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200)) << "the fight never became live";
+
+  fight::PlayManager* pm = fight::PlayManager::Instance();
+  fight::User* u = pm->m_sMyUser.get();
+  fight::BackGround* bg = fight::BackGround::Instance();
+  EXPECT_EQ(u->m_iCharacterType, 0);
+  EXPECT_FLOAT_EQ(u->gameObject()->localPosition.x, -137);
+  EXPECT_EQ(bg->m_iStage, 0);
+  ASSERT_EQ(bg->m_iStageLast, 4) << "stage 0 of the arcade table has four screens";
+
+  h->Press(eng::KeyCode::RightArrow);
+  const float end = bg->m_fLimitX2;  // the camera's last screen
+  ASSERT_TRUE(h->RunUntil(
+      [&] { return bg->m_pCamera->position().x >= end && u->gameObject()->localPosition.x > end; }, 3000))
+      << "stuck at x " << u->gameObject()->localPosition.x << ", camera " << bg->m_pCamera->position().x;
+  EXPECT_EQ(u->m_iMove, 2);
+  EXPECT_EQ(bg->m_iStageCount, 3);
+  EXPECT_FLOAT_EQ(bg->m_pCamera->position().x, end) << "the camera stops at the stage's last screen";
+  h->Release(eng::KeyCode::RightArrow);
+  h->Step(2);
+  EXPECT_EQ(u->m_iMove, 0);
+}
+
+TEST_F(FightRunTest, AReplayedFileAndItsReport) {
+  const auto replay = data.path() / "walk.txt";
+  ASSERT_TRUE(eng::WriteFileAtomic(replay, "# walk right, then punch\n1 down Right\n150 up Right\n160 down Z\n161 up Z\n"));
+  frontend::ReproOptions o;
+  o.fighter = 1;
+  o.seed = 7;
+  o.hasSeed = true;
+  o.replay = replay.string();
+  std::string error;
+  ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
+  EXPECT_EQ(core::GameMain::Instance()->m_iGameMode, core::GameMain::ARCADE_MODE);
+  EXPECT_EQ(core::Global::Instance()->m_iContinueCountMax, 10);
+  ASSERT_TRUE(h->world().LoadScene("Game"));
+  h->Step(200);
+
+  const auto out = data.path() / "report.json";
+  ASSERT_TRUE(frontend::WriteRunReport(h->world(), out.string(), error)) << error;
+  const nlohmann::json j = nlohmann::json::parse(*eng::ReadFile(out));
+  EXPECT_EQ(j["scene"], "Game");
+  EXPECT_EQ(j["frame"], 200);
+  EXPECT_EQ(j["fighter"]["type"], 1);
+  // Walked right from -137 while play was live and the key held, then stood.
+  EXPECT_GT(j["fighter"]["x"].get<float>(), -137);
+  EXPECT_FLOAT_EQ(j["fighter"]["y"].get<float>(), -105);
+  EXPECT_EQ(j["fighter"]["facing"], 1);
+  EXPECT_FLOAT_EQ(j["fighter"]["hp"].get<float>(), j["fighter"]["hp_max"].get<float>());
+  for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
+  EXPECT_EQ(j["enemies_alive"], 0);
+  EXPECT_EQ(j["stage"], 0);
+  for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
+}
+
+TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"1 down Right\n\n# note\r\n5 up Right", ""},
+      {"1 down Right\n2 sideways Right\n", "f.txt:2: expected down or up"},
+      {"x down Z\n", "f.txt:1: the frame must be"},
+      {"-3 down Z\n", "f.txt:1: the frame must be"},
+      {"1 down Space\n", "f.txt:1: unknown key 'Space'"},
+      {"1 down\n", "f.txt:1: expected '<frame> down|up <key>'"},
+      {"1 down Z extra\n", "f.txt:1: expected"},
+  };
+  for (const Case& c : cases) {
+    std::vector<frontend::ReplayEvent> ev;
+    std::string error;
+    const bool ok = frontend::ParseReplay(c.text, "f.txt", ev, error);
+    EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
+    if (!ok) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+  }
+  std::vector<frontend::ReplayEvent> ev;
+  std::string error;
+  EXPECT_FALSE(frontend::LoadReplay("/nonexistent/replay.txt", ev, error));
+  EXPECT_FALSE(frontend::LoadReplay("/dev/null", ev, error)) << "a device is not a replay file";
+}
+
+TEST(Replay, EventsLandInTheFrameTheyName) {
+  test::Harness h;
+  std::vector<frontend::ReplayEvent> ev;
+  std::string error;
+  ASSERT_TRUE(frontend::ParseReplay("3 down X\n1 down Left\n4 up X\n", "t", ev, error));
+  frontend::InstallReplay(h.world(), ev);
+  std::vector<int> downX, heldLeft;
+  for (int f = 1; f <= 5; ++f) {
+    h.Step(1);
+    ASSERT_EQ(h.time().frameCount, f);
+    if (h.world().input().GetKeyDown(eng::KeyCode::X)) downX.push_back(f);
+    if (h.world().input().GetKey(eng::KeyCode::LeftArrow)) heldLeft.push_back(f);
+  }
+  EXPECT_EQ(downX, std::vector<int>{3});
+  EXPECT_EQ(heldLeft, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
