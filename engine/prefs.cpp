@@ -1,5 +1,7 @@
 #include "engine/prefs.h"
 
+#include "engine/notices.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -307,6 +309,7 @@ bool Prefs::Save() {
   if (!unmovedDamage_.empty() && !SetAside(unmovedDamage_)) {
     lastError_ = "the damaged file " + file_.string() + " could not be moved aside, so it is not written over";
     LogError("could not save preferences: " + lastError_);
+    RaiseNotice("savefail");
     return false;
   }
   // Written by hand, one value a line: the game saves after every coin, so this must stay cheap.
@@ -359,6 +362,7 @@ bool Prefs::Save() {
   if (!WriteFileAtomic(file_, out, &error)) {
     lastError_ = error;
     LogError("could not save preferences to " + file_.string() + ": " + error);
+    RaiseNotice("savefail");
     return false;
   }
   lastError_.clear();

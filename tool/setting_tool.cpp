@@ -80,6 +80,8 @@ void SettingTool::OnEnable() {
   gameObject()->localPosition = {kViewLeft, 0, -200};
   Show(m_pDrawObject[0], true);
   Show(m_pDrawObject[1], false);
+  MarkClean(0);
+  MarkClean(1);
 }
 
 void SettingTool::Update() {
@@ -389,6 +391,7 @@ bool SettingTool::WriteLines(const std::string& fileName, const std::vector<CsvL
     ShowMessage("Could not write " + fileName + " (" + error + "); the file on disk is unchanged", true);
     return false;
   }
+  if (std::find(lines.begin(), lines.end(), EditorRow()) != lines.end()) MarkClean(m_iPutType);
   return true;
 }
 
@@ -559,7 +562,23 @@ void SettingTool::LoadButton() {
   std::string note = "Loaded stage " + stageText + " of " + name + ".csv: " + std::to_string(placed) +
                      (m_iPutType == 1 ? " objects" : " enemies");
   if (problems > 0) note += " (" + std::to_string(problems) + " cells were not whole numbers and read as 0)";
+  MarkClean(m_iPutType);
   ShowMessage(note, problems > 0);
 }
+
+std::string SettingTool::EditState(int mode) {
+  const int keep = m_iPutType;
+  m_iPutType = mode;
+  std::string state;
+  for (const std::string& cell : EditorRow()) state += cell + '\x1f';
+  m_iPutType = keep;
+  return state;
+}
+
+void SettingTool::MarkClean(int mode) {
+  if (mode == 0 || mode == 1) m_szCleanState[static_cast<size_t>(mode)] = EditState(mode);
+}
+
+bool SettingTool::HasUnsavedEdits() { return EditState(0) != m_szCleanState[0] || EditState(1) != m_szCleanState[1]; }
 
 }  // namespace tool

@@ -11,6 +11,7 @@
 #include "core/ad_manager.h"
 #include "core/boot/loading.h"
 #include "core/global.h"
+#include "core/ui_kit.h"
 #include "core/localization.h"
 #include "core/platform/ad_service.h"
 #include "core/test_global_fixture.h"
@@ -191,7 +192,7 @@ TEST_F(CoinDropTest, ADropPaysAHundredFallsIntoASlotAndPaysTheRewardOnce) {
   EXPECT_GE(TakeFlushes(), 1);
   EXPECT_EQ(OnDiskReal("m_iCoin").value_or(-1), paidBefore - 100);
   EXPECT_EQ(OnDisk("m_iUseCoin").value_or(-1), 100);
-  EXPECT_EQ(test::LabelText(H(), "CoinText"), std::to_string(paidBefore - 100));
+  EXPECT_EQ(test::LabelText(H(), "CoinText"), core::FormatCount(paidBefore - 100));
   EXPECT_FALSE(DropEnabled());
   EXPECT_FALSE(test::ClickButton(H(), "DropButton"));  // no second charge while it falls
   EXPECT_EQ(G().GetCoin(), paidBefore - 100);

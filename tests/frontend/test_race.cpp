@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/global.h"
+#include "core/ui_kit.h"
 #include "core/msg_box.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -193,7 +194,7 @@ TEST_F(RaceTest, SeededRaceRunsFrameByFrameToItsFinishAndSettlesTheBet) {
   EXPECT_FLOAT_EQ(r.m_pBg[0]->gameObject()->localPosition.x, 0);
   for (int i = 0; i < RaceBg::kDogs; ++i) EXPECT_FLOAT_EQ(DogX(r, i), RaceBg::kResetX);
   ExpectMultipliersAreAPermutation(r);
-  EXPECT_EQ(test::LabelText(h(), "CoinText"), std::to_string(expected));
+  EXPECT_EQ(test::LabelText(h(), "CoinText"), core::FormatCount(expected));
   EXPECT_EQ(StoredCoins(), expected);
 }
 
