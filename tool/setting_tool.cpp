@@ -569,9 +569,11 @@ void SettingTool::LoadButton() {
 std::string SettingTool::EditState(int mode) {
   const int keep = m_iPutType;
   m_iPutType = mode;
-  std::string state;
-  for (const std::string& cell : EditorRow()) state += cell + '\x1f';
+  const CsvLine row = EditorRow();
   m_iPutType = keep;
+  // The stage number is shared by both modes; it counts with the stage's own fields.
+  std::string state;
+  for (size_t i = mode == 1 ? 1 : 0; i < row.size(); ++i) state += row[i] + '\x1f';
   return state;
 }
 

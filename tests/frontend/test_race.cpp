@@ -15,6 +15,7 @@
 #include "core/msg_box.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "frontend/race/race_bg.h"
 #include "frontend/race/race_scene.h"
@@ -299,6 +300,32 @@ TEST_F(RaceTest, BackButtonAsksForTheTitle) {
   EXPECT_EQ(G().m_szNextScene, "Title");
   h().Step(3);
   EXPECT_EQ(h().world().activeSceneName(), "Loading");
+}
+
+TEST_F(RaceTest, TheKeyboardPicksADogBetsAndGoesBack) {
+  RaceBg& r = OpenRace(300);
+  eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
+  auto key = [&](eng::KeyCode k) {
+    h().Tap(k);
+    h().Step(1);
+  };
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "Bet0")) << "the first dog's bet is selected at the start";
+  key(eng::KeyCode::DownArrow);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "Bet1"));
+  key(eng::KeyCode::Return);
+  EXPECT_EQ(r.m_iSelect, 1);
+  EXPECT_EQ(G().GetCoin(), 200);
+  RunRace(h(), r);
+  ASSERT_TRUE(BetsShown(r));
+  if (MessageShown()) key(eng::KeyCode::Return);  // the result's OK
+  h().Step(1);
+  EXPECT_FALSE(MessageShown());
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "Bet1")) << "the selection comes back to the dog bet on";
+  key(eng::KeyCode::UpArrow);
+  key(eng::KeyCode::UpArrow);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "BackButton"));
+  key(eng::KeyCode::Return);
+  EXPECT_EQ(G().m_szNextScene, "Title");
 }
 
 // Leaving during the freeze forfeits the stake and must not leave the next scene frozen.
