@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/stage_table.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "tool/setting_arrow.h"
@@ -71,10 +72,7 @@ void Show(const eng::Handle<eng::GameObject>& o, bool on) {
 
 }  // namespace
 
-SettingTool* SettingTool::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<SettingTool>("SettingTool") : nullptr;
-}
+SettingTool* SettingTool::Instance() { return eng::FoundOrCreated<SettingTool>("SettingTool"); }
 
 // ---- lifecycle
 

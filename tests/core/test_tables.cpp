@@ -10,6 +10,7 @@
 #include "engine/file_io.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "harness/child_check.h"
 #include "harness/harness.h"
 #include "table_test_util.h"
 
@@ -121,7 +122,11 @@ TEST(StageTable, MalformedCellsReadAsDefaults) {
     std::string row;
     for (size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
     test::Harness h;
-    auto s = Stages(tabletest::StageHeader() + row + "\n");
+    const std::string text = tabletest::StageHeader() + row + "\n";
+    if (c.index == kMaxEnemy) {
+      ASSERT_SAFELY(Stages(text).at(0).m_iMaxEnemy == c.maxEnemy);
+    }
+    auto s = Stages(text);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].m_iLast, c.last);
     EXPECT_EQ(s[0].m_iMaxEnemy, c.maxEnemy);
@@ -183,9 +188,9 @@ TEST(StageTable, HostileTablesAreBoundedAndLoggedBriefly) {
 
 TEST(ObjectTable, ReadsSlotsAndClampsTheCount) {
   test::Harness h;
-  auto o = ReadObjectTable(CSVReader::ReadCSVAsset(tabletest::ObjectHeader() +
-                                                   tabletest::ToolLine({"2", "99", "6", "150", "-75"})),
-                           "Obj");
+  const auto rows = CSVReader::ReadCSVAsset(tabletest::ObjectHeader() + tabletest::ToolLine({"2", "99", "6", "150", "-75"}));
+  ASSERT_SAFELY(ReadObjectTable(rows, "Obj").at(0).m_iMaxObject == 50);
+  auto o = ReadObjectTable(rows, "Obj");
   ASSERT_EQ(o.size(), 1u);
   EXPECT_EQ(o[0].m_iStage, 2);
   EXPECT_EQ(o[0].m_iMaxObject, 50);
