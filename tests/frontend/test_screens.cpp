@@ -234,6 +234,19 @@ TEST_F(ScreensTest, TitleScreensKeepClearOfTheBannerAndEachOther) {
   Check("title_area_select");
 }
 
+TEST_F(ScreensTest, TheCharacterButtonWearsTheStatBadgeAndTheShopSaysWhatItGives) {
+  OpenTitleMenu();
+  eng::GameObject* badge = h().Find("RedPoint");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->parent(), test::FindButton(h(), "CharacterButton")->gameObject());
+  EXPECT_EQ(badge->GetScript<eng::Image>()->color().a, 0) << "no points to spend";
+  G().AddStatPoint(0, 0);
+  h().Step(1);
+  EXPECT_EQ(badge->GetScript<eng::Image>()->color().a, 1);
+  // The free entry grants ten diamonds and says so.
+  EXPECT_EQ(test::LabelText(h(), "BuyItem_0_0Caption").rfind("FREE 10 DIA", 0), 0u);
+}
+
 TEST_F(ScreensTest, TheAreaMarkerBobsOverItsOwnAreaButton) {
   OpenTitleMenu();
   ASSERT_TRUE(test::ClickButton(h(), "ArcadeButton"));
