@@ -564,6 +564,7 @@ bool Prefs::Save() {
   if (!unmovedDamage_.empty() && !SetAside(unmovedDamage_)) {
     refusal_ = "the damaged file " + file_.string() + " could not be moved aside, so it is not written over";
     LogError("could not save preferences: " + refusal_);
+    RaiseNotice("savefail");
     return false;
   }
   refusal_.clear();

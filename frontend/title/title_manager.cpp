@@ -12,6 +12,7 @@
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "core/sound_manager.h"
+#include "core/ui_kit.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -65,7 +66,6 @@ void TitleManager::Awake() {
     g->InitKey();
     g->LoadMusic();
   }
-  RefreshOptionLabels();
   StartRoutine(TitleIntroRoutine());
 
   if (core::AdManager* ad = core::AdManager::Instance()) {
@@ -88,15 +88,14 @@ void TitleManager::Update() {
   if (core::Global* g = core::Global::Instance()) {
     if (!m_bLabelsShown || g->m_iCoin != m_iTempCoin) {
       m_iTempCoin = g->m_iCoin;
-      if (eng::Text* t = m_pCoin.get()) t->SetText(std::to_string(g->GetCoin()));
+      if (eng::Text* t = m_pCoin.get()) t->SetText(core::FormatCount(g->GetCoin()));
     }
     if (!m_bLabelsShown || g->m_iDia != m_iTempDia) {
       m_iTempDia = g->m_iDia;
-      if (eng::Text* t = m_pDia.get()) t->SetText(std::to_string(g->GetDia()));
+      if (eng::Text* t = m_pDia.get()) t->SetText(core::FormatCount(g->GetDia()));
     }
     m_bLabelsShown = true;
   }
-  ProcMenuNavigation();
 }
 
 // ---------------------------------------------------------------- routines
@@ -202,7 +201,6 @@ void TitleManager::OnClickMiniGameMenu() {
 }
 void TitleManager::OnClickOptionMenu() {
   ShowPanels(false, false, true, false, false);
-  RefreshOptionLabels();
   SelectFirstButton(m_pOptionMenu.get());
 }
 void TitleManager::OnClickCharacterMenu() {
@@ -305,7 +303,6 @@ void TitleManager::OnClickBgmButton() {
     if (s) s->PlayReBGM();
   }
   g->SaveMusic();
-  RefreshOptionLabels();
   Sound("click");
 }
 
@@ -319,7 +316,6 @@ void TitleManager::OnClickSoundButton() {
     g->m_iSOUND = 1;
   }
   g->SaveMusic();
-  RefreshOptionLabels();
   Sound("click");  // silent when the sound was just turned off
 }
 
@@ -333,7 +329,6 @@ void TitleManager::OnClickDifficult() {
   else if (d > core::GameMain::_DIFFICULT_VERYHARD && d <= core::GameMain::_DIFFICULT_EASY)
     --d;
   if (core::Global* g = core::Global::Instance()) g->SaveDifficult();
-  RefreshOptionLabels();
 }
 
 void TitleManager::OnClickGameQuit() {
@@ -375,25 +370,6 @@ void TitleManager::AddUser(int slot, eng::Vec3 position, int fighter) {
 
 // ---------------------------------------------------------------- labels and keyboard
 
-std::string TitleManager::DifficultName(int difficult) {
-  switch (difficult) {
-    case core::GameMain::_DIFFICULT_EASY: return "EASY";
-    case core::GameMain::_DIFFICULT_NORMAL: return "NORMAL";
-    case core::GameMain::_DIFFICULT_HARD: return "HARD";
-    case core::GameMain::_DIFFICULT_VERYHARD: return "VERY HARD";
-    default: return "LEVEL " + std::to_string(difficult);
-  }
-}
-
-void TitleManager::RefreshOptionLabels() {
-  core::Global* g = core::Global::Instance();
-  if (!g) return;
-  if (eng::Text* t = m_pBgmLabel.get()) t->SetText(g->m_iBGM == 1 ? "MUSIC ON" : "MUSIC OFF");
-  if (eng::Text* t = m_pSoundLabel.get()) t->SetText(g->m_iSOUND == 1 ? "SOUND ON" : "SOUND OFF");
-  if (eng::Text* t = m_pDifficultLabel.get())
-    if (core::GameMain* gm = core::GameMain::Instance()) t->SetText(DifficultName(gm->m_iDifficult));
-}
-
 void TitleManager::SelectFirstButton(eng::GameObject* panel) {
   if (!panel || !panel->activeInHierarchy()) return;
   for (eng::Button* b : panel->GetScriptsInChildren<eng::Button>())
@@ -401,43 +377,6 @@ void TitleManager::SelectFirstButton(eng::GameObject* panel) {
       b->Select();
       return;
     }
-}
-
-void TitleManager::ProcMenuNavigation() {
-  eng::Input& in = world().input();
-  const eng::Vec2 move = in.movement();
-  int step = 0;
-  const bool held = std::fabs(move.x) > 0.5f || std::fabs(move.y) > 0.5f;
-  if (held && !m_bNavHeld) step = (move.y > 0.5f || move.x < -0.5f) ? -1 : 1;
-  m_bNavHeld = held;
-
-  eng::EventSystem& es = eng::EventSystem::Ensure(world());
-  // The pad's A button presses the selected button, as Return does.
-  if (in.GetKeyDown(eng::KeyCode::JoystickButton0))
-    if (auto* b = dynamic_cast<eng::Button*>(es.selected())) b->Click();
-  if (step == 0) return;
-
-  // Candidates: a popup's buttons when one is up, else the shown buttons of the screen in view.
-  std::vector<eng::Button*> buttons;
-  if (core::MsgBox* m = core::MsgBox::Instance())
-    for (eng::Button* b : m->gameObject()->GetScriptsInChildren<eng::Button>())
-      if (b->IsInteractable()) buttons.push_back(b);
-  if (buttons.empty())
-    for (eng::Button* b : world().FindScripts<eng::Button>())
-      if (b->IsInteractable() && std::fabs(b->gameObject()->position().x) < 960) buttons.push_back(b);
-  if (buttons.empty()) return;
-  std::stable_sort(buttons.begin(), buttons.end(), [](eng::Button* a, eng::Button* b) {
-    const eng::Vec3 pa = a->gameObject()->position(), pb = b->gameObject()->position();
-    if (std::fabs(pa.y - pb.y) > 1) return pa.y > pb.y;
-    return pa.x < pb.x;
-  });
-  auto it = std::find(buttons.begin(), buttons.end(), es.selected());
-  int index = 0;
-  if (it != buttons.end()) {
-    const int n = static_cast<int>(buttons.size());
-    index = ((static_cast<int>(it - buttons.begin()) + step) % n + n) % n;
-  }
-  buttons[index]->Select();
 }
 
 }  // namespace frontend

@@ -53,8 +53,6 @@ class TitleManager : public eng::Script {
   // Where the fighter previews are made (a world object of the character-select screen);
   // without one they go to the scene root.
   eng::Handle<eng::GameObject> m_pPreviewParent;
-  // Option labels kept in step with the switches; any may be empty.
-  eng::Handle<eng::Text> m_pBgmLabel, m_pSoundLabel, m_pDifficultLabel;
   // The fighter recorded for each selection slot (-1 none); nothing reads it back yet.
   std::array<int, 2> m_iSlotFighter{-1, -1};
 
@@ -94,9 +92,6 @@ class TitleManager : public eng::Script {
   void StartServerSave() { StartRoutine(ServerSaveRoutine()); }
   void StartServerLoad() { StartRoutine(ServerLoadRoutine()); }
 
-  // Text for a difficulty value (shown on the option panel).
-  static std::string DifficultName(int difficult);
-
  private:
   eng::Routine TitleIntroRoutine();
   eng::Routine PanelSlideRoutine(int target);
@@ -108,13 +103,11 @@ class TitleManager : public eng::Script {
   void StartMode(bool survival);
   void ShowPanels(bool menu, bool miniGame, bool option, bool character, bool shop);
   void AddUser(int slot, eng::Vec3 position, int fighter);
-  void RefreshOptionLabels();
-  // Arrow keys and the pad's stick move the keyboard selection between the shown buttons.
-  void ProcMenuNavigation();
+  // The keyboard selection starts on the panel's first button (the scene's key navigator
+  // walks it from there).
   void SelectFirstButton(eng::GameObject* panel);
 
   bool m_bLabelsShown = false;
-  bool m_bNavHeld = false;
 };
 
 }  // namespace frontend

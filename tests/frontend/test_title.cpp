@@ -280,7 +280,8 @@ TEST_F(TitleTest, MusicAndSoundSwitchesAreStoredAndReadBackByTheNextRun) {
   ASSERT_TRUE(Click("BgmButton"));
   EXPECT_EQ(G().m_iBGM, 0);
   EXPECT_EQ(eng::Prefs::Shared().GetInt("BGM", -1), 0);
-  EXPECT_EQ(test::LabelText(h(), "BgmButton"), "MUSIC OFF");
+  h().Step(1);  // the caption follows the switch every frame, from the string table
+  EXPECT_EQ(test::LabelText(h(), "BgmButton"), core::Global::GetLocalizedString("UITexts", "bgmoff"));
   ASSERT_TRUE(Click("BgmButton"));
   EXPECT_EQ(G().m_iBGM, 1);
   EXPECT_EQ(Played("title"), 2);  // the title music resumed
@@ -316,9 +317,14 @@ TEST_F(TitleTest, DifficultyCyclesEasyToVeryHardAndBackAndEveryPressIsStored) {
     EXPECT_EQ(GM().m_iDifficult, c.after) << c.before;
     EXPECT_EQ(eng::Prefs::Shared().GetInt("difficult", -1), c.after) << c.before;
   }
-  GM().m_iDifficult = 3;
-  Click("DifficultButton");
-  EXPECT_EQ(test::LabelText(h(), "DifficultButton"), "HARD");
+  // The caption names the difficulty with the string table's words.
+  for (const Case& c : {Case{3, 2}, Case{2, 1}}) {
+    GM().m_iDifficult = c.before;
+    Click("DifficultButton");
+    h().Step(1);
+    EXPECT_EQ(test::LabelText(h(), "DifficultButton"),
+              core::Global::GetLocalizedString("UITexts", c.after == 2 ? "hard" : "hell"));
+  }
 }
 
 TEST_F(TitleTest, AreasAboveZeroAreNotReadyAndKeepTheSelection) {
@@ -361,27 +367,60 @@ TEST_F(TitleTest, CurrencyLabelsFollowTheStoredValues) {
   EXPECT_EQ(test::LabelText(h(), "DiaText"), std::to_string(G().GetDia()));
 }
 
-TEST_F(TitleTest, ArrowKeysMoveTheSelectionAndReturnPressesIt) {
+TEST_F(TitleTest, ArrowKeysMoveTheSelectionByPlaceAndReturnPressesIt) {
   OpenMenu();
   eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
   ASSERT_EQ(es.selected(), test::FindButton(h(), "ArcadeButton"));
-  h().Tap(eng::KeyCode::RightArrow);
-  h().Step(1);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
-  h().Tap(eng::KeyCode::UpArrow);  // back, wrapping at the ends
-  h().Step(1);
-  h().Tap(eng::KeyCode::UpArrow);
-  h().Step(1);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "QuitButton"));
-  h().Tap(eng::KeyCode::DownArrow);
-  h().Step(1);
-  h().Tap(eng::KeyCode::DownArrow);
-  h().Step(1);
-  ASSERT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
+  // The menu is two columns: each arrow goes to the nearest button that way, and stops at the edge.
+  struct Step {
+    eng::KeyCode key;
+    const char* lands;
+  };
+  using K = eng::KeyCode;
+  for (const Step& s : {Step{K::DownArrow, "MiniGameButton"}, Step{K::RightArrow, "CharacterButton"},
+                        Step{K::UpArrow, "SurvivalButton"}, Step{K::UpArrow, "SurvivalButton"},
+                        Step{K::LeftArrow, "ArcadeButton"}, Step{K::DownArrow, "MiniGameButton"},
+                        Step{K::DownArrow, "ShopButton"}, Step{K::DownArrow, "RankingButton"},
+                        Step{K::DownArrow, "RankingButton"}, Step{K::RightArrow, "QuitButton"},
+                        Step{K::UpArrow, "OptionButton"}}) {
+    h().Tap(s.key);
+    h().Step(1);
+    EXPECT_EQ(es.selected(), test::FindButton(h(), s.lands)) << s.lands;
+  }
+  // The selected button shows it.
+  auto* img = test::FindButton(h(), "OptionButton")->gameObject()->GetScript<eng::Image>();
+  EXPECT_EQ(img->spriteName(), "button_selected");
+  EXPECT_EQ(test::FindButton(h(), "ShopButton")->gameObject()->GetScript<eng::Image>()->spriteName(),
+            "button_normal");
   h().Tap(eng::KeyCode::Return);
   h().Step(1);
-  EXPECT_TRUE(G().m_bSurvivalMode);
-  EXPECT_TRUE(Shown("CharacterSelect"));
+  EXPECT_TRUE(Shown("OptionMenu"));
+  // The panel's first button takes the selection; Back brings the menu and its first button back.
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "BgmButton"));
+}
+
+TEST_F(TitleTest, ReturnWorksAgainRightAfterAPopupCloses) {
+  OpenMenu();
+  eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "RankingButton"));
+  h().Tap(eng::KeyCode::Return);  // "coming soon"
+  h().Step(1);
+  ASSERT_TRUE(Shown("MsgPanel"));
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "MsgYesButton"));
+  h().Tap(eng::KeyCode::Return);  // closes it
+  h().Step(1);
+  EXPECT_FALSE(Shown("MsgPanel"));
+  h().Step(1);
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "RankingButton"));
+  h().Tap(eng::KeyCode::Return);  // no arrow needed first
+  h().Step(1);
+  EXPECT_TRUE(Shown("MsgPanel"));
 }
 
 TEST_F(TitleTest, APadStickMovesTheSelectionOncePerPushAndItsAButtonPresses) {
@@ -389,16 +428,16 @@ TEST_F(TitleTest, APadStickMovesTheSelectionOncePerPushAndItsAButtonPresses) {
   eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
   h().world().input().PadAxisEvent(1, 1.0f);  // stick down, held
   h().Step(5);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "MiniGameButton"));
   h().world().input().PadAxisEvent(1, 0);
   h().Step(1);
   h().world().input().PadAxisEvent(1, 1.0f);
   h().Step(1);
   h().world().input().PadAxisEvent(1, 0);
-  ASSERT_EQ(es.selected(), test::FindButton(h(), "MiniGameButton"));
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "ShopButton"));
   h().Tap(eng::KeyCode::JoystickButton0);
   h().Step(1);
-  EXPECT_TRUE(Shown("MiniGameMenu"));
+  EXPECT_TRUE(Shown("MenuShop"));
 }
 
 TEST_F(TitleTest, FighterPreviewsReplaceTheSlotsOwnAndAlternateSlotsInTagMode) {
