@@ -1,5 +1,8 @@
 #include "core/game_main.h"
 
+#include <algorithm>
+
+#include "core/global.h"
 #include "engine/world.h"
 
 namespace core {
@@ -20,5 +23,14 @@ void GameMain::Awake() {
   w.SetInstance<GameMain>(this);
   w.DontDestroyOnLoad(gameObject());
 }
+
+int GameMain::DifficultFactor() {
+  Global* g = Global::Instance();
+  if (g && g->m_bSurvivalMode) return 1;
+  GameMain* m = Instance();
+  return std::clamp(m ? m->m_iDifficult : _DIFFICULT_NORMAL, _DIFFICULT_VERYHARD, _DIFFICULT_EASY);
+}
+
+float GameMain::DivideByDifficult(float base) { return base / static_cast<float>(DifficultFactor()); }
 
 }  // namespace core
