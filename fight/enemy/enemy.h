@@ -147,6 +147,8 @@ class Enemy : public eng::Script, public eng::PoolHooks {
   float m_fThrowDelay = 0;
   bool m_bHitStop = false;
   float m_fHitStop = 0;
+  // The fighter animation that caught the enemy for a throw; the catch ends when it changes.
+  int m_iCatchAni = -1;
 
   // ---- set-up, drawing, return (enemy.cpp)
   // False, logged, when the kind's animation or hit boxes do not load: such an enemy could

@@ -29,7 +29,6 @@ constexpr int kThrowDamage = 20;       // landing after a throw, fighter 2's sla
 constexpr int kDyingSteps = 100;
 constexpr int kKillExp = 1;
 constexpr int kKillCoin = 10;
-constexpr int kThrowAni = 11;          // the fighter's throw
 constexpr int kKneeAni = 13;           // the fighter's knee while holding
 constexpr int kShortHitAni = 14;       // a fighter animation whose blows stop both for less
 
@@ -338,7 +337,7 @@ bool Enemy::ProcDamageAction() {
     case _ACTION_DEFENSE:
       PlayOnceEnds(_ANI_GUARD);
       CountPattern();
-      if (m_iAction == _ACTION_DEFENSE && m_pAni->m_iFrame <= 1) MoveBy(m_iDir == 1 ? -2 : 2, 0);
+      if (m_pAni->m_iFrame <= 1) MoveBy(m_iDir == 1 ? -2 : 2, 0);
       return false;
     case _ACTION_PIHAGI:
       MoveForward(-5);
@@ -369,15 +368,19 @@ bool Enemy::ProcDamageAction() {
           m_iHP -= kHoldAttackDamage;
           SetAction(m_iHP < 1 || player->m_iHoldingAttackCount < 1 ? _ACTION_DAMAGE2 : _ACTION_HOLDING);
         }
-      } else if (!player->m_bHoldingFlag) {
-        SetAction(_ACTION_STAND);
+      } else {
+        // The knee is over without landing (the fighter was hit, or let go): held again while
+        // the hold lasts, else free. Waiting for the hold alone could leave the enemy here.
+        SetAction(player->m_bHoldingFlag ? _ACTION_HOLDING : _ACTION_STAND);
       }
       return false;
     case _ACTION_JAPKI: {
       // The catch follows the fighter's throw frame by frame. It ends as soon as the fighter is
       // gone or plays anything but its throw: otherwise the enemy would hang in the catch.
       const int fighter = Global::Instance() ? Global::Instance()->m_iSelectCharacter : -1;
-      if (!player || player->m_iAniNumber != kThrowAni || fighter < 0 || fighter > 2) {
+      if (player && m_fActionTime == 0) m_iCatchAni = player->m_iAniNumber;  // the catch's first step
+      m_fActionTime += world().time().fixedDeltaTime;
+      if (!player || player->m_iAniNumber != m_iCatchAni || fighter < 0 || fighter > 2) {
         if (fighter < 0 || fighter > 2)
           eng::LogWarning("Enemy: no catch for fighter " + std::to_string(fighter) + "; the enemy is dropped");
         SetAction(_ACTION_DAMAGE2);
