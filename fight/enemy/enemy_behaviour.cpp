@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "engine/instance.h"
 #include "engine/world.h"
 #include "fight/enemy/enemy.h"
 #include "fight/play/play_manager.h"
@@ -18,7 +19,11 @@ constexpr float kBandNear = -148;
 constexpr float kBandFar = -59;
 constexpr float kViewHalf = 200;
 
-bool HasStage() { return eng::World::Current() && eng::World::Current()->FindScript<BackGround>(); }
+bool HasStage() {
+  if (eng::Registered<BackGround>()) return true;
+  eng::World* w = eng::World::Current();
+  return w && w->FindScript<BackGround>();
+}
 
 // How many values the pattern chooser draws from, by kind.
 int PatternDraws(int kind) {
