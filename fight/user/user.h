@@ -105,7 +105,7 @@ class User : public eng::Script {
   static float MaxHP();
   static float MaxKi();
   // What a skill button or an HP-paid special costs: 16, divided by the difficulty in arcade.
-  static int SkillCost();
+  static float SkillCost();
 
   // ---- keys (called by the routing)
   void A_ButtonSkill();
@@ -140,6 +140,8 @@ class User : public eng::Script {
   void ProcAttack();
   void ProcDamage();
   void ProcDamageJump(int nextType);
+  // Grabbed (31): in step with the grabbing enemy, thrown at the grab's end, let go when it breaks.
+  void ProcGrabbed();
 
   // Side triggers of the breakable props.
   void OnTriggerEnter(eng::Collider& other) override;
