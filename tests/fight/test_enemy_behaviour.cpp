@@ -244,3 +244,57 @@ TEST_F(EnemyTest, SeededRunPinsPatternAndAttackChoices) {
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+// Whatever action a dead enemy is in, it falls, lies and finishes; a hold or a catch ends when
+// the fighter lets go, changes its animation or is gone.
+TEST_F(EnemyTest, NoActionKeepsADeadEnemyAlive) {
+  const int actions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                         17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 100, 110};
+  for (int kind : {0, 7}) {
+    for (int a : actions) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " action " + std::to_string(a));
+      PlaceFighter(-300, -105);
+      ASSERT_TRUE(Init(kind, 100, 1, 0, 100, -105));
+      e->SetAction(a);
+      e->m_iHP = 0;
+      int steps = 0;
+      while (e->m_cLife != 0 && steps < 1000) {
+        Steps(1);
+        ++steps;
+      }
+      EXPECT_EQ(e->m_cLife, 0);
+    }
+  }
+}
+
+TEST_F(EnemyTest, CatchEndsWhenTheFighterMovesOnOrIsGone) {
+  PlaceFighter(90, -105);
+  ASSERT_TRUE(Init(0, 100, 1, 0, 100, -105));
+  u->m_iAniNumber = 21;
+  e->SetAction(Enemy::_ACTION_JAPKI);
+  Steps(3);
+  EXPECT_EQ(e->m_iAction, Enemy::_ACTION_JAPKI);
+  u->m_iAniNumber = 7;  // knocked out of the throw
+  Steps(1);
+  EXPECT_NE(e->m_iAction, Enemy::_ACTION_JAPKI);
+
+  for (int a : {Enemy::_ACTION_JAPKI, Enemy::_ACTION_DAMAGE_HOLD, Enemy::_ACTION_HOLDING}) {
+    SCOPED_TRACE(a);
+    ASSERT_TRUE(Init(0, 100, 1, 0, 100, -105));
+    pm->m_sMyUser = u;
+    u->m_bHoldingFlag = true;
+    u->m_iAniNumber = 13;
+    e->SetAction(a);
+    Steps(1);
+    pm->m_sMyUser.reset();
+    Steps(2);
+    EXPECT_NE(e->m_iAction, a);
+    pm->m_sMyUser = u;
+  }
+}
+
+}  // namespace
+}  // namespace enemytest
