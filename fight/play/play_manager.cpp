@@ -107,10 +107,17 @@ void PlayManager::HandOverContinue() {
     box->SetContinueHandlers(revive, [] {
       if (BackGround* bg = BackGround::Instance()) bg->InitKangjeGameOver();
     }, this);
+  // The advertisement's reward is a continue of its own (ContinueByAd counts it).
   if (core::AdManager* ad = core::AdManager::SafeInstance())
-    ad->SetContinueHandlers(revive, [] {
-      if (BackGround* bg = BackGround::Instance()) bg->StartRoutine(bg->GameOverSequence());
-    }, this);
+    ad->SetContinueHandlers(
+        [me] {
+          if (PlayManager* p = me.get()) p->ContinueByAd();
+        },
+        [] {
+          HideContinuePopup();
+          if (BackGround* bg = BackGround::Instance()) bg->StartRoutine(bg->GameOverSequence());
+        },
+        this);
 }
 
 void PlayManager::Update() {

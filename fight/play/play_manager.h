@@ -20,6 +20,9 @@ class Enemy;
 class Jang;
 class EnemyJang;
 
+// Hides the message box's continue popup, if it shows (play_continue.cpp).
+void HideContinuePopup();
+
 // The experience bar's fill (0..1) and the level text of the status panel.
 float ExpFill(int level, int exp, const std::array<int, 10>& nextExp);
 std::string LevelText(int level);
