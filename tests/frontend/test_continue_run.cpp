@@ -174,6 +174,9 @@ TEST_F(ContinueRunTest, DeathOffersOneContinueThatRevivesThenGivingUpEndsAtTheTi
   ASSERT_TRUE(Run([&] { return PopupShown(); }, 6000)) << "the fighter never fell: move " << u->m_iMove;
   EXPECT_TRUE(u->m_bDeathFlag);
   EXPECT_EQ(u->m_cDamageType, 10) << "lying";
+  eng::Image* hpBar = fight::GameManager::Instance()->m_pHPBar.get();
+  ASSERT_TRUE(hpBar);
+  EXPECT_FLOAT_EQ(hpBar->fillAmount(), 0);
   Run([] { return false; }, 300);  // it lies on: the offer is not repeated
   EXPECT_EQ(popupOpens, 1) << "offered once while it lies";
 
@@ -183,6 +186,7 @@ TEST_F(ContinueRunTest, DeathOffersOneContinueThatRevivesThenGivingUpEndsAtTheTi
   EXPECT_EQ(g->m_iContinueCount, 1);
   EXPECT_FALSE(u->m_bDeathFlag);
   EXPECT_FLOAT_EQ(u->m_fHP, fight::PlayManager::FullHP());
+  EXPECT_FLOAT_EQ(hpBar->fillAmount(), 1);
   ASSERT_TRUE(Run([&] { return u->m_iMove == User::kStand; }, 600)) << "never got up";
   EXPECT_TRUE(Live());
 
