@@ -217,6 +217,8 @@ class Builder {
     auto at = [&](float a, float fr) { return origin + axis * (a * s) + f * (fr * s); };
     for (const Decor& d : sk_.decor) {
       if (d.on != on || (!d.face.empty() && d.face != pose_.face)) continue;
+      if ((d.side == "near" && back) || (d.side == "far" && !back)) continue;
+      if (!d.prop.empty() && std::find(pose_.props.begin(), pose_.props.end(), d.prop) == pose_.props.end()) continue;
       Part p;
       const json& v = d.data;
       if (d.shape == "circle") {
@@ -304,6 +306,10 @@ Skeleton Skeleton::FromJson(const json& j) {
       dc.clip = d.value("clip", false);
       dc.face = d.value("face", std::string());
       dc.round = d.value("round", 0.0f);
+      dc.side = d.value("side", std::string());
+      if (!dc.side.empty() && dc.side != "near" && dc.side != "far")
+        throw RecipeError("decor on '" + dc.on + "': side is \"near\" or \"far\", not '" + dc.side + "'");
+      dc.prop = d.value("prop", std::string());
       sk.decor.push_back(std::move(dc));
     }
     return sk;
@@ -314,7 +320,7 @@ Skeleton Skeleton::FromJson(const json& j) {
 
 Pose Pose::FromJson(const json& j) {
   static const char* const kKeys[] = {"n", "like", "x", "lift", "roll", "lean", "head", "armF", "armB",
-                                      "legF", "legB", "footF", "footB", "face"};
+                                      "legF", "legB", "footF", "footB", "face", "props"};
   for (const auto& [k, v] : j.items())  // a misspelt joint would silently keep its default
     if (std::find(std::begin(kKeys), std::end(kKeys), k) == std::end(kKeys)) throw RecipeError("unknown field '" + k + "'");
   try {
@@ -335,6 +341,10 @@ Pose Pose::FromJson(const json& j) {
     p.footF = j.value("footF", 0.0f);
     p.footB = j.value("footB", 0.0f);
     p.face = j.value("face", std::string("normal"));
+    if (j.contains("props")) {
+      if (!j["props"].is_array()) throw RecipeError("'props' is a list of prop names");
+      for (const auto& v : j["props"]) p.props.push_back(v.get<std::string>());
+    }
     return p;
   } catch (const json::exception& e) {
     throw RecipeError(e.what());

@@ -39,6 +39,8 @@ struct Decor {
   bool clip = false;     // kept inside the bone's own shape
   std::string face;      // "" always, else only when the pose's face is this ("normal", "hurt")
   float round = 0;       // polygons: corner rounding
+  std::string side;      // limbs: "" both, "near" or "far" only
+  std::string prop;      // "" always, else only in the poses that list this prop (a knife, a bomb)
 };
 
 struct Skeleton {
@@ -62,6 +64,7 @@ struct Pose {
   float armF[2]{0, 0}, armB[2]{0, 0}, legF[2]{0, 0}, legB[2]{0, 0};
   float footF = 0, footB = 0;
   std::string face = "normal";
+  std::vector<std::string> props;  // the decorations named by a "prop" that this pose shows
 
   static Pose FromJson(const nlohmann::json& j);
 };
