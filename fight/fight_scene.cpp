@@ -63,9 +63,9 @@ constexpr std::array<PoolEntry, PManager::kPoolCount> kPools{{
     {PManager::kPoolHit2, "Hit2", PoolKind::Effect, "hit2", 0.3f},
     {PManager::kPoolSuper, "Super", PoolKind::Effect, "super", 1.5f},
     {PManager::kPoolJang, "Jang", PoolKind::Jang, "jang", 0},
-    {PManager::kPoolKnife, "Knife", PoolKind::EnemyJang, "knife", 0},
-    {PManager::kPoolBullet, "Bullet", PoolKind::EnemyJang, "bullet", 0},
-    {PManager::kPoolBomb, "Bomb", PoolKind::EnemyJang, "bomb", 0},
+    {PManager::kPoolKnife, EnemyJang::kKnife, PoolKind::EnemyJang, nullptr, 0},
+    {PManager::kPoolBullet, EnemyJang::kBullet, PoolKind::EnemyJang, nullptr, 0},
+    {PManager::kPoolBomb, EnemyJang::kBomb, PoolKind::EnemyJang, nullptr, 0},
     {PManager::kPoolExplosion, "Explosion", PoolKind::Effect, "explosion", 0.6f},
     {PManager::kPoolEnemy0 + 0, "Enemy0", PoolKind::Enemy, nullptr, 0},
     {PManager::kPoolEnemy0 + 1, "Enemy1", PoolKind::Enemy, nullptr, 0},
@@ -98,6 +98,7 @@ eng::GameObject* MakePooled(eng::World& w, eng::GameObject* parent, const PoolEn
     const std::string path = EnemyTemplatePath(e.index - PManager::kPoolEnemy0);
     if (eng::Resources::HasTemplate(path)) return eng::Resources::Instantiate(w, path, parent);
   }
+  if (e.kind == PoolKind::EnemyJang) return EnemyJang::Make(w, parent, e.name);
   eng::GameObject* o = w.CreateObject(e.name, parent);
   if (e.sprite) {
     auto* spr = o->AddScript<eng::SpriteRenderer>();
@@ -113,8 +114,7 @@ eng::GameObject* MakePooled(eng::World& w, eng::GameObject* parent, const PoolEn
     case PoolKind::Jang:
       o->AddScript<Jang>()->idName = e.name;
       break;
-    case PoolKind::EnemyJang:
-      o->AddScript<EnemyJang>()->idName = e.name;
+    case PoolKind::EnemyJang:  // made whole by its own builder, above
       break;
     case PoolKind::Shadow:
       o->AddScript<Shadow>()->idName = e.name;

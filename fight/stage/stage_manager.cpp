@@ -1,6 +1,8 @@
 #include "fight/stage/stage_manager.h"
 
 #include "core/global.h"
+#include "fight/stage/back_ground.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -54,7 +56,7 @@ void StageManager::InitStage(int stage) {
   }
 
   m_iStageLast = info->m_iLast;
-  if (m_onStageLast) m_onStageLast(info->m_iLast);
+  if (BackGround* bg = eng::Registered<BackGround>()) bg->m_iStageLast = info->m_iLast;
 }
 
 }  // namespace fight
