@@ -319,7 +319,9 @@ bool Enemy::ProcWaiting() {
 
 void Enemy::ProcBlink() {
   if (m_cLife != 5 && m_cLife != 2) return;
-  m_fFlashDelay -= world().time().fixedDeltaTime;
+  // Real time: the blink keeps its pace through slow motion.
+  const eng::Time& t = world().time();
+  m_fFlashDelay -= t.timeScale > 0 ? t.fixedDeltaTime / t.timeScale : t.fixedDeltaTime;
   if (m_fFlashDelay <= 0) {
     m_fFlashDelay = kBlinkPhase;
     m_bFlash = !m_bFlash;

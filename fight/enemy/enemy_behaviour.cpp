@@ -18,6 +18,7 @@ namespace {
 constexpr float kBandNear = -148;
 constexpr float kBandFar = -59;
 constexpr float kViewHalf = 200;
+constexpr int kNoFighterDistance = 1 << 20;
 
 bool HasStage() {
   if (eng::Registered<BackGround>()) return true;
@@ -268,6 +269,10 @@ bool Enemy::ProcAction() {
     case _ACTION_DAMAGE_10:
     case _ACTION_PIHAGI:
     case _ACTION_DAMAGE4: return ProcDamageAction();
+    case _ACTION_DAMAGE2_4:
+      // Nothing enters it, and the death check passes over it: never let an enemy rest there.
+      ResetStand();
+      return false;
     default: return false;
   }
 }
@@ -443,13 +448,10 @@ void Enemy::StepEnemy() {
   if (m_bAlphaFlag) ProcFade();
   if (m_cLife == 5 && m_iBlinkCount++ > 50) m_cLife = 1;
 
+  // With no fighter (gone between lives, or a bare scene) the enemy is out of everyone's reach,
+  // but its step still runs, so a hold or a catch can end and a dead enemy can die.
   User* player = Player();
-  if (!player) {
-    // No fighter to measure against (between fighters, or a bare test scene): stand.
-    m_pAni->PlayLoop(_ANI_STAND);
-    return;
-  }
-  const int d = std::abs(static_cast<int>(m_iX) - static_cast<int>(player->m_fPX));
+  const int d = player ? std::abs(static_cast<int>(m_iX) - static_cast<int>(player->m_fPX)) : kNoFighterDistance;
   m_iDistance = m_iDistance1 = d;
 
   if (m_iMove == 0 && !ProcWaiting()) {

@@ -153,7 +153,9 @@ class EnemyTest : public ::testing::Test {
   float X() const { return e->gameObject()->localPosition.x; }
   float Y() const { return e->gameObject()->localPosition.y; }
   float Alpha() const { return view->m_pSpr->color().a; }
+  // Replaces what is queued: the next draws answer these values, in order.
   void QueueInts(std::initializer_list<int> v) {
+    eng::Random::Shared().ClearQueues();
     for (int i : v) eng::Random::Shared().QueueInt(i);
   }
 
