@@ -164,7 +164,22 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
   EXPECT_EQ(j["enemies_alive"], 0);
   EXPECT_EQ(j["stage"], 0);
+  EXPECT_EQ(j["wave"], 0) << "the arcade has no waves";
+  EXPECT_EQ(j["paused"], false);
   for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
+}
+
+TEST_F(FightRunTest, TheSurvivalReportHasTheWaveAndThePause) {
+  ASSERT_TRUE(h->world().LoadScene(core::kSurvivalScene));
+  ASSERT_TRUE(h->RunUntil([&] { return fight::GameManager::Instance() && fight::GameManager::Instance()->m_iWave == 1; },
+                          600));
+  ASSERT_TRUE(test::ClickButton(*h, "PauseButton"));
+  nlohmann::json j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["wave"], 1);
+  EXPECT_EQ(j["paused"], true);
+  ASSERT_TRUE(test::ClickButton(*h, "PlayButton"));
+  j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["paused"], false);
 }
 
 TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {
