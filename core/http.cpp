@@ -16,10 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_settings.h"
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "engine/file_io.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -412,21 +414,9 @@ struct Http::Pending {
   Done done;
 };
 
-Http* Http::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("Http::Instance called with no world");
-    return nullptr;
-  }
-  Http* h = w->FindOrCreateInstance<Http>("Http");
-  if (h && h->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(h->gameObject());
-  return h;
-}
+Http* Http::Instance() { return eng::FoundOrCreated<Http>("Http", eng::Lifetime::Surviving); }
 
-Http* Http::SafeInstance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<Http>() : nullptr;
-}
+Http* Http::SafeInstance() { return eng::Registered<Http>(); }
 
 Http::Http()
     : m_fnLoadBlob([](Global& g) {
@@ -440,14 +430,7 @@ Http::Http()
 Http::~Http() = default;
 
 void Http::Awake() {
-  eng::World& w = world();
-  Http* registered = w.GetInstance<Http>();
-  if (registered && registered != this) {
-    w.Destroy(this);
-    return;
-  }
-  w.SetInstance<Http>(this);
-  w.DontDestroyOnLoad(gameObject());
+  if (!eng::RegisterSurviving(this)) return;
   const std::string setting = ReadServerSetting(eng::DataDir() / "settings.json");
   if (!setting.empty()) SetServer(setting);
 }
@@ -512,12 +495,11 @@ std::optional<std::string> Http::NormalizeBaseUrl(std::string_view text) {
 }
 
 std::string Http::ReadServerSetting(const std::filesystem::path& settingsFile) {
-  std::string value;
-  std::error_code ec;
-  if (std::filesystem::exists(settingsFile, ec)) {
-    std::string error;
-    if (auto text = eng::ReadFile(settingsFile, &error)) {
-      nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  std::string value, error, text;
+  const eng::ReadStatus read = eng::ReadRegularFile(settingsFile, GameSettings::kMaxFileBytes, text, &error);
+  if (read != eng::ReadStatus::Missing) {
+    if (read == eng::ReadStatus::Ok) {
+      nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
       if (j.is_object()) {
         if (auto it = j.find(kServerSetting); it != j.end()) {
           if (it->is_string())
@@ -620,9 +602,10 @@ void Http::Save(Done done) {
     Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::NotAvailable, 0, "no save server is set"});
     return;
   }
-  // An empty blob would replace the player's save on the server with nothing.
-  if (g->m_szDBSaveData.empty()) {
-    Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::Refused, 0, "the save blob has not been built"});
+  // Built now: the blob of the last cloud save (or of the start) could put older progress over a
+  // newer copy on the server. Never send an empty or stale one when building fails.
+  if (!g->InitDBSave() || g->m_szDBSaveData.empty()) {
+    Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::Refused, 0, "the save blob could not be built"});
     return;
   }
   Send(Op::Save, kSaveScript,

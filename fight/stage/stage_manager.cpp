@@ -1,17 +1,14 @@
 #include "fight/stage/stage_manager.h"
 
 #include "core/global.h"
-#include "fight/stage/back_ground.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "fight/stage/back_ground.h"
 
 namespace fight {
 
-StageManager* StageManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<StageManager>("StageManager") : nullptr;
-}
+StageManager* StageManager::Instance() { return eng::FoundOrCreated<StageManager>("StageManager"); }
 
 void StageManager::OnEnable() {
   for (auto& piece : m_pBg) Show(piece, false);
