@@ -273,7 +273,7 @@ struct SkillButtonSpec {
   int level;
 };
 constexpr SkillButtonSpec kSkillButtons[] = {
-    {"SkillS0", {360, -445, 0}, 2}, {"SkillS1", {430, -270, 0}, 5}, {"SkillS2", {600, -215, 0}, 8}};
+    {"SkillS0", {470, -460, 0}, 2}, {"SkillS1", {510, -320, 0}, 5}, {"SkillS2", {670, -290, 0}, 8}};
 
 void BuildSkillButtons(eng::World& w, eng::GameObject* gameUI, const eng::Handle<GameManager>& hud) {
   // The cover shows as soon as the meter is short of what a press costs (never usable-looking
@@ -281,27 +281,27 @@ void BuildSkillButtons(eng::World& w, eng::GameObject* gameUI, const eng::Handle
   const int point = static_cast<int>(std::ceil(User::SkillCost()));
   for (int k = 0; k < 3; ++k) {
     const SkillButtonSpec& spec = kSkillButtons[k];
-    eng::Button* b = HudButton(w, gameUI, spec.name, spec.at, 140, "button_skill");
+    eng::Button* b = HudButton(w, gameUI, spec.name, spec.at, 120, "button_skill");
     b->SetOnClick(
         [hud](int kind) {
           if (GameManager* g = hud.get()) g->ButtonS(kind);
         },
         k);
     eng::GameObject* o = b->gameObject();
-    core::AddLabel(w, o, std::string(spec.name) + "Caption", {0, 30, 0}, {120, 30}, 22, kInk, "SKILL", {.bold = true});
-    core::AddLabel(w, o, std::string(spec.name) + "Label", {0, -12, 0}, {120, 70}, 60, kInk, std::to_string(k + 1),
+    core::AddLabel(w, o, std::string(spec.name) + "Caption", {0, 26, 0}, {100, 26}, 19, kInk, "SKILL", {.bold = true});
+    core::AddLabel(w, o, std::string(spec.name) + "Label", {0, -10, 0}, {100, 60}, 52, kInk, std::to_string(k + 1),
                    {.bold = true});
     auto* stats = o->AddScript<SkillButtonStats>();
     stats->m_iLevel = spec.level;
     stats->m_iSkillPoint = point;
-    eng::Image* noUse = core::AddImage(w, o, std::string(spec.name) + "NoUse", {0, 0, 0}, {140, 140}, kHudAtlas,
+    eng::Image* noUse = core::AddImage(w, o, std::string(spec.name) + "NoUse", {0, 0, 0}, {120, 120}, kHudAtlas,
                                        "skill_nouse");
     noUse->preserveAspect = true;
     stats->m_pNoUse = noUse->gameObject();
-    eng::Image* lock = core::AddImage(w, o, std::string(spec.name) + "Lock", {0, 0, 0}, {140, 140}, kHudAtlas,
+    eng::Image* lock = core::AddImage(w, o, std::string(spec.name) + "Lock", {0, 0, 0}, {120, 120}, kHudAtlas,
                                       "skill_lock");
     lock->preserveAspect = true;
-    core::AddLabel(w, lock->gameObject(), std::string(spec.name) + "LockLabel", {0, -48, 0}, {120, 40}, 28, kGold,
+    core::AddLabel(w, lock->gameObject(), std::string(spec.name) + "LockLabel", {0, -40, 0}, {100, 34}, 24, kGold,
                    "LV " + std::to_string(spec.level), {.bold = true});
     stats->m_pLock = lock->gameObject();
   }
@@ -388,7 +388,7 @@ void BuildHud(eng::World& w, PlayManager* pm) {
   gm->m_pSkillBarFlash = eng::Handle<eng::Image>(flashImg);
 
   // Left thumb: the pad; right thumb: A (punch), B (jump), the special and the three skills.
-  VirtualJoystick* pad = VirtualJoystick::Build(gameUI, {-700, -300});
+  VirtualJoystick* pad = VirtualJoystick::Build(gameUI, {-740, -330}, 220, 100);
   if (eng::Image* back = pad->m_rectBack ? pad->m_rectBack->gameObject()->GetScript<eng::Image>() : nullptr) {
     back->SetSprite(kHudAtlas, "joystick_base");
     back->SetColor(eng::Color::White());
@@ -397,10 +397,10 @@ void BuildHud(eng::World& w, PlayManager* pm) {
     knob->SetSprite(kHudAtlas, "joystick_knob");
     knob->SetColor(eng::Color::White());
   }
-  HeldButton(HudButton(w, gameUI, "ButtonA", {800, -380, 0}, 200, "button_a"), [hud](bool down) {
+  HeldButton(HudButton(w, gameUI, "ButtonA", {830, -400, 0}, 170, "button_a"), [hud](bool down) {
     if (GameManager* g = hud.get()) g->ButtonA(down);
   });
-  HeldButton(HudButton(w, gameUI, "ButtonB", {590, -440, 0}, 170, "button_b"), [hud](bool down) {
+  HeldButton(HudButton(w, gameUI, "ButtonB", {650, -450, 0}, 140, "button_b"), [hud](bool down) {
     if (GameManager* g = hud.get()) g->ButtonB(down);
   });
 
@@ -410,15 +410,15 @@ void BuildHud(eng::World& w, PlayManager* pm) {
   auto specialUp = [hud](int) {
     if (GameManager* g = hud.get()) g->ButtonSkill(false);
   };
-  eng::Button* sb = core::AddKitButton(w, gameUI, "SkillButton", {810, -175, 0}, {220, 110});
+  eng::Button* sb = core::AddKitButton(w, gameUI, "SkillButton", {840, -200, 0}, {200, 100});
   sb->onPress = special;
   sb->onRelease = specialUp;
-  core::AddLabel(w, sb->gameObject(), "SkillButtonLabel", {0, 4, 0}, {200, 90}, 40, kInk, "SPECIAL", {.bold = true});
+  core::AddLabel(w, sb->gameObject(), "SkillButtonLabel", {0, 4, 0}, {180, 80}, 36, kInk, "SPECIAL", {.bold = true});
   pm->m_pSkillButton = sb->gameObject();
-  eng::Button* sf = core::AddKitButton(w, gameUI, "SkillButtonFlash", {810, -175, 0}, {240, 120});
+  eng::Button* sf = core::AddKitButton(w, gameUI, "SkillButtonFlash", {840, -200, 0}, {220, 110});
   sf->onPress = special;
   sf->onRelease = specialUp;
-  core::AddLabel(w, sf->gameObject(), "SkillButtonFlashLabel", {0, 4, 0}, {220, 90}, 44, kInk, "READY!",
+  core::AddLabel(w, sf->gameObject(), "SkillButtonFlashLabel", {0, 4, 0}, {200, 80}, 40, kInk, "READY!",
                  {.bold = true});
   pm->m_pSkillButtonFlash = sf->gameObject();
   BuildSkillButtons(w, gameUI, hud);

@@ -6,6 +6,7 @@
 #include "core/ad_manager.h"
 #include "core/game_main.h"
 #include "core/global.h"
+#include "engine/input.h"
 #include "engine/instance.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/screen.h"
@@ -54,12 +55,28 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+  ProcShortcutKeys();
   if (!m_bGoGoCheckFlag) return;
   m_fGoTime -= world().time().deltaTime;
   if (m_fGoTime <= 0) {
     ShowObject(m_pGogo, false);
     m_bGoGoCheckFlag = false;
   }
+}
+
+void GameManager::ProcShortcutKeys() {
+  // The desktop's keys for the on-screen pause and skill buttons, once the mode has started.
+  if (!m_pGameUI || !m_pGameUI->activeSelf()) return;
+  const eng::Input& in = world().input();
+  if (in.GetKeyDown(eng::KeyCode::P)) {
+    if (IsPaused())
+      OnClickPlayButton();
+    else
+      OnClickPauseButton();
+  }
+  static constexpr eng::KeyCode kSkillKeys[] = {eng::KeyCode::Alpha1, eng::KeyCode::Alpha2, eng::KeyCode::Alpha3};
+  for (int k = 0; k < 3; ++k)
+    if (in.GetKeyDown(kSkillKeys[k])) ButtonS(k);
 }
 
 void GameManager::ShowGameUI() { ShowObject(m_pGameUI, true); }

@@ -90,6 +90,7 @@ class GameManager : public eng::Script {
   void OnDestroy() override;
 
  private:
+  void ProcShortcutKeys();
   void StartWave(int n);
   void DressSurvivalScenery();
   eng::Routine ArcadeStartRoutine();

@@ -1,6 +1,7 @@
 #include "fight/hud/level_up_process.h"
 
 #include "core/global.h"
+#include "engine/input.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -23,6 +24,13 @@ void LevelUpProcess::Awake() {
 
 void LevelUpProcess::OnDestroy() {
   if (world().GetInstance<LevelUpProcess>() == this) world().SetInstance<LevelUpProcess>(nullptr);
+}
+
+void LevelUpProcess::Update() {
+  // The keyboard's answer to the open popup's OK button.
+  if (open_ < 0) return;
+  const eng::Input& in = world().input();
+  if (in.GetKeyDown(eng::KeyCode::Return) || in.GetKeyDown(eng::KeyCode::Space)) OnClickOk();
 }
 
 void LevelUpProcess::OnEnable() {

@@ -38,6 +38,7 @@ class LevelUpProcess : public eng::Script {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -188,6 +188,30 @@ TEST_F(HudTest, MousePressesReachTheHandlers) {
   EXPECT_FLOAT_EQ(Scale(), 1);
 }
 
+// The keyboard's stand-ins: P for the pause and resume buttons, 1 to 3 for the skill buttons,
+// Return for a level-up popup's OK.
+TEST_F(HudTest, ShortcutKeys) {
+  SetLevel(2);
+  Open("Survival");
+  h->Tap(eng::KeyCode::P);
+  EXPECT_TRUE(gm->IsPaused());
+  h->Tap(eng::KeyCode::P);
+  EXPECT_FALSE(gm->IsPaused());
+  u->SetMove(User::kStand);
+  u->m_iSpecialKi = 20;
+  h->Tap(eng::KeyCode::Alpha2);  // level 5's skill: locked
+  EXPECT_FLOAT_EQ(u->m_iSpecialKi, 20);
+  h->Tap(eng::KeyCode::Alpha1);
+  EXPECT_FLOAT_EQ(u->m_iSpecialKi, 4);
+  EXPECT_EQ(u->m_iAttackType, User::kAttSkill1);
+  eng::Prefs::Shared().DeleteKey("LV2VIEW");
+  LevelUpProcess::Instance()->InitLvUp();
+  ASSERT_TRUE(h->RunUntil([&] { return LevelUpProcess::Instance()->IsPopupOpen(); }, 600));
+  h->Tap(eng::KeyCode::Return);
+  EXPECT_FALSE(LevelUpProcess::Instance()->IsPopupOpen());
+  EXPECT_FLOAT_EQ(Scale(), 1);
+}
+
 TEST_F(HudTest, APauseDuringTheSlowMotionStaysPaused) {
   Open("Game");
   pm->InitSlowMotion();

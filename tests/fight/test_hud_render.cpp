@@ -39,7 +39,7 @@ TEST_F(HudRenderTest, PlayPausedLevelUpAndSurvival) {
   Open("Game");
   h->Step(2);
   Render("hud_play.png");
-  const eng::Color a = At(800, -380);
+  const eng::Color a = At(800, -400);
   EXPECT_GT(a.r, 0.6f) << "the red A button";
   EXPECT_LT(a.g, 0.5f);
   const eng::Color pause = At(870, 470);
@@ -52,6 +52,7 @@ TEST_F(HudRenderTest, PlayPausedLevelUpAndSurvival) {
   EXPECT_GT(At(830, 470).g, At(830, 470).r) << "the green resume button";
   ASSERT_TRUE(test::ClickButton(*h, "PlayButton"));
 
+  h->StepSeconds(4.5f);  // past the "STAGE 1" banner
   eng::Prefs::Shared().DeleteKey("LV2VIEW");
   g->m_iLevel[0] = g->Mask(2);
   fight::LevelUpProcess::Instance()->InitLvUp();

@@ -3,24 +3,20 @@
 // fighter left to the enemies until it falls, "GAME OVER" and the title again. Every wait has a
 // frame limit, so a soft lock fails.
 //
-// The enemies' art is not built yet: every kind gets a small hand-made animation and hit-box
-// table in a copy of the resource folder, the fighter one of its own. The fighter's blows are
-// stood in for by the test: an enemy it should beat has its HP set to 0 and dies by the game's
-// own steps (knock-down, blinking, reward).
+// The fighter and the enemies play on the game's own art. The fighter's blows are stood in for
+// by the test: an enemy it should beat has its HP set to 0 and dies by the game's own steps
+// (knock-down, blinking, reward).
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/global.h"
 #include "core/scene_names.h"
-#include "engine/file_io.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/text.h"
-#include "fight/anim/anim_writer.h"
 #include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
@@ -31,30 +27,15 @@
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
 #include "harness/ui_harness.h"
-#include "fight/test_enemy_fixture.h"
-#include "fight/test_user_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using fight::Enemy;
 using fight::GameManager;
 
 class SurvivalRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = eng::Resources::Root();
-    const fs::path root = data.path() / "res";
-    fs::copy(previousRoot_, root, fs::copy_options::recursive);
-    for (int k = 0; k < Enemy::kKindCount; ++k) {
-      const fs::path p = root / Enemy::AniPath(k);
-      fs::create_directories(p.parent_path());
-      const auto a = fight::WriteFrameAni(enemytest::Ani());
-      const auto c = fight::WriteColTable(enemytest::Col());
-      ASSERT_TRUE(eng::WriteFileAtomic(p, std::string(a.begin(), a.end())));
-      ASSERT_TRUE(eng::WriteFileAtomic(p.string() + "_col", std::string(c.begin(), c.end())));
-    }
-    eng::Resources::SetRoot(root);
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
     h = std::make_unique<test::Harness>();
     frontend::RegisterGameScenes(h->world());
@@ -63,7 +44,6 @@ class SurvivalRunTest : public ::testing::Test {
     h.reset();
     eng::Prefs::SetShared(nullptr);
     eng::Resources::ClearTemplates();
-    eng::Resources::SetRoot(previousRoot_);
   }
   bool Shown(const std::string& name) {
     eng::GameObject* o = h->Find(name);
@@ -77,7 +57,6 @@ class SurvivalRunTest : public ::testing::Test {
 
   test::ScratchDataDir data;
   std::unique_ptr<test::Harness> h;
-  fs::path previousRoot_;
 };
 
 TEST_F(SurvivalRunTest, FromTheTitleToWaveThreeThenToTheFightersFallAndTheTitle) {
@@ -99,8 +78,6 @@ TEST_F(SurvivalRunTest, FromTheTitleToWaveThreeThenToTheFightersFallAndTheTitle)
   ASSERT_TRUE(g->m_bSurvivalMode);
   fight::User* u = fight::PlayManager::Instance()->m_sMyUser.get();
   ASSERT_NE(u, nullptr);
-  ASSERT_TRUE(u->m_pAni->LoadBytes(fight::WriteFrameAni(usertest::Ani()), "ani_"));
-  ASSERT_TRUE(u->m_pCol->LoadBytes(fight::WriteColTable(usertest::Col())));
   const int startLevel = g->GetLevel();
 
   // Waves 1 and 2 are beaten; wave 3 is not.
