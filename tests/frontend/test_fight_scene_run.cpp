@@ -17,6 +17,8 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/text.h"
+#include "fight/enemy/enemy.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
@@ -90,6 +92,14 @@ TEST_F(FightRunTest, FromTheArcadeButtonThroughTheWholeTableToTheTitle) {
       [&] {
         if (h->world().activeSceneName() == core::kTitleScene) return true;
         if (h->world().activeSceneName() != core::kGameScene) return false;
+        // The table's enemies: the walker cannot be hurt, and each enemy it meets is beaten (its HP
+        // set to 0, the rest is the game's own knock-down and death). Level-up popups are closed.
+        if (fight::PlayManager* p = fight::PlayManager::Instance(); p && p->m_sMyUser) p->m_sMyUser->m_iLifeTime = 1;
+        if (fight::EnemyManager* em = fight::EnemyManager::Instance())
+          for (const auto& eh : em->EnemyList)
+            if (fight::Enemy* e = eh.get(); e && e->m_cLife == 1 && e->m_iHP > 0) e->m_iHP = 0;
+        for (int i = 0; i < 4; ++i)
+          if (Shown("LvPopup" + std::to_string(i))) test::ClickButton(*h, "LvPopup" + std::to_string(i) + "Ok");
         // A prop in the way: step along the band past it.
         if (fight::PlayManager* p = fight::PlayManager::Instance(); p && p->m_sMyUser) {
           const float x = p->m_sMyUser->gameObject()->localPosition.x;
@@ -162,7 +172,9 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   EXPECT_EQ(j["fighter"]["facing"], 1);
   EXPECT_FLOAT_EQ(j["fighter"]["hp"].get<float>(), j["fighter"]["hp_max"].get<float>());
   for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
-  EXPECT_EQ(j["enemies_alive"], 0);
+  EXPECT_GT(j["enemies_alive"].get<int>(), 0) << "stage 0 sends its first enemies at once";
+  ASSERT_FALSE(j["enemies"].empty());
+  for (const char* key : {"kind", "x", "y", "hp", "action"}) EXPECT_TRUE(j["enemies"][0].contains(key)) << key;
   EXPECT_EQ(j["stage"], 0);
   EXPECT_EQ(j["wave"], 0) << "the arcade has no waves";
   EXPECT_EQ(j["paused"], false);
