@@ -45,12 +45,7 @@ TEST_F(FightTest, EnemyWithoutItsArtIsRefusedAndThePlayGoesOn) {
   fight::EnemyManager* em = fight::EnemyManager::Instance();
   ASSERT_NE(em, nullptr);
   h->ClearLog();
-  // Kind 5's art is built now: a resource folder without it stands in for a missing one.
-  const std::filesystem::path previous = eng::Resources::Root();
-  std::filesystem::create_directories(data.path() / "empty");
-  eng::Resources::SetRoot(data.path() / "empty");
   EXPECT_EQ(em->AddEnemy(5, 0, -105, 100, 1, 0, 2, 0), nullptr);
-  eng::Resources::SetRoot(previous);
   EXPECT_TRUE(h->Logged("kind 5 has no animation"));
   h->Step(30);
   EXPECT_TRUE(gm->m_bPlayGame);
