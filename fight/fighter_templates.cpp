@@ -31,7 +31,9 @@ constexpr std::array<FighterTemplate, 7> kFighters{{
 }};
 
 constexpr const char* kShadowAtlas = "Fighters/fx";
-constexpr eng::Vec2 kBodySize{40, 70};
+// The feet only: the props' side triggers sit at their foot line, and a taller body would
+// touch them from any depth of the band.
+constexpr eng::Vec2 kBodySize{40, 6};
 
 eng::GameObject* MakeFighter(eng::World& w, eng::GameObject* parent, const FighterTemplate& t) {
   std::string name = t.path;
@@ -41,7 +43,7 @@ eng::GameObject* MakeFighter(eng::World& w, eng::GameObject* parent, const Fight
   // The body's trigger, so the props' side triggers report the fighter.
   auto* body = root->AddScript<eng::Collider>();
   body->size = kBodySize;
-  body->offset = {0, kBodySize.y / 2};
+  body->offset = {0, 0};
   body->isTrigger = true;
 
   eng::GameObject* sprObj = w.CreateObject("Sprite", root);

@@ -4,6 +4,7 @@
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "fight/stage/back_ground.h"
 
 namespace fight {
 
@@ -52,7 +53,7 @@ void StageManager::InitStage(int stage) {
   }
 
   m_iStageLast = info->m_iLast;
-  if (m_onStageLast) m_onStageLast(info->m_iLast);
+  if (BackGround* bg = eng::Registered<BackGround>()) bg->m_iStageLast = info->m_iLast;
 }
 
 }  // namespace fight

@@ -28,10 +28,9 @@ class StageManager : public eng::Script {
   std::string m_pBackBgAtlas = kSceneryAtlas;                            // far pictures by name
   eng::Handle<Parallaxing> m_pMapMgr;
 
-  // The screens of the stage last set up, for the stage runner; changed only when the stage
-  // has a row. The runner may also listen through m_onStageLast.
+  // The screens of the stage last set up, also written into the stage runner's m_iStageLast;
+  // changed only when the stage has a row.
   int m_iStageLast = 0;
-  std::function<void(int)> m_onStageLast;
 
   void InitStage(int stage);
 

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/resources.h"
 #include "fight/camera/parallaxing.h"
+#include "fight/stage/back_ground.h"
 #include "fight/stage/stage_manager.h"
 #include "harness/harness.h"
 
@@ -53,6 +54,7 @@ class StageManagerTest : public ::testing::Test {
     auto* para = map->AddScript<fight::Parallaxing>();
     para->backgrounds.emplace_back(layer);
     sm->m_pMapMgr = para;
+    runner = h.world().CreateObject("BackGround")->AddScript<fight::BackGround>();
     h.Step(1);
     layer->localPosition.x = 50;
   }
@@ -64,6 +66,7 @@ class StageManagerTest : public ::testing::Test {
   test::Harness h;
   std::filesystem::path root_, previousRoot_;
   fight::StageManager* sm = nullptr;
+  fight::BackGround* runner = nullptr;
   eng::GameObject* layer = nullptr;
 };
 
@@ -75,8 +78,6 @@ TEST_F(StageManagerTest, PiecesStartHiddenAndInstanceFindsTheScript) {
 }
 
 TEST_F(StageManagerTest, RowShowsItsPiecesAndFarBackgroundAndResetsTheLayers) {
-  int handed = -1;
-  sm->m_onStageLast = [&](int n) { handed = n; };
   sm->InitStage(0);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(Shown(sm->m_pBg[i]), i < 4) << i;
@@ -90,7 +91,7 @@ TEST_F(StageManagerTest, RowShowsItsPiecesAndFarBackgroundAndResetsTheLayers) {
     EXPECT_EQ(far->spriteName(), "far_city");
   }
   EXPECT_EQ(sm->m_iStageLast, 4);
-  EXPECT_EQ(handed, 4);
+  EXPECT_EQ(runner->m_iStageLast, 4);
   h.StepSeconds(0.5f);
   EXPECT_FLOAT_EQ(layer->localPosition.x, 0);
 }
@@ -113,13 +114,12 @@ TEST_F(StageManagerTest, EmptyNamesHideWhatThePreviousStageShowedAndKeepTheLayer
 
 TEST_F(StageManagerTest, StageWithoutARowHidesEverythingAndKeepsTheScreenCount) {
   sm->InitStage(0);
-  int calls = 0;
-  sm->m_onStageLast = [&](int) { ++calls; };
+  runner->m_iStageLast = 3;
   sm->InitStage(42);
   for (auto& bg : sm->m_pBg) EXPECT_FALSE(Shown(bg));
   for (auto& far : sm->m_pBackBg) EXPECT_FALSE(Shown(far));
   EXPECT_EQ(sm->m_iStageLast, 4);
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(runner->m_iStageLast, 3);
   EXPECT_TRUE(h.Logged("no stage row 42"));
 }
 

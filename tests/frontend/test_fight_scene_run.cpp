@@ -3,6 +3,8 @@
 // fails. Also the repro seams: a replayed key file and the end-of-run report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,9 @@
 #include "engine/file_io.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/ui/text.h"
+#include "fight/enemy/enemy.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
@@ -53,7 +58,10 @@ class FightRunTest : public ::testing::Test {
   std::unique_ptr<test::Harness> h;
 };
 
-TEST_F(FightRunTest, FromTheArcadeButtonToWalkingRightThroughStageZero) {
+// The whole shipped table by a fighter that walks right whenever the scroll lets it: every
+// stop, every stage end (0, 1 and 2), "STAGE ALL CLEAR", fighter 2 unlocked and saved, and the
+// title again. The frame limit makes a soft lock fail.
+TEST_F(FightRunTest, FromTheArcadeButtonThroughTheWholeTableToTheTitle) {
   ASSERT_TRUE(h->world().LoadScene(core::kTitleScene));
   ASSERT_TRUE(h->RunUntil([&] { return Shown("AnyKeyText"); }, 600));
   h->Tap(eng::KeyCode::Return);
@@ -64,26 +72,77 @@ TEST_F(FightRunTest, FromTheArcadeButtonToWalkingRightThroughStageZero) {
   h->StepSeconds(2.5f);  // the choice, then the slide to the area select
   ASSERT_TRUE(test::ClickButton(*h, "StartButton"));
   ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200)) << "the fight never became live";
+  core::Global* g = core::Global::Instance();
+  ASSERT_EQ(g->GetUnlockFlag(2), 0);
 
   fight::PlayManager* pm = fight::PlayManager::Instance();
   fight::User* u = pm->m_sMyUser.get();
   fight::BackGround* bg = fight::BackGround::Instance();
-  EXPECT_EQ(u->m_iCharacterType, 0);
   EXPECT_FLOAT_EQ(u->gameObject()->localPosition.x, -137);
   EXPECT_EQ(bg->m_iStage, 0);
   ASSERT_EQ(bg->m_iStageLast, 4) << "stage 0 of the arcade table has four screens";
 
   h->Press(eng::KeyCode::RightArrow);
-  const float end = bg->m_fLimitX2;  // the camera's last screen
-  ASSERT_TRUE(h->RunUntil(
-      [&] { return bg->m_pCamera->position().x >= end && u->gameObject()->localPosition.x > end; }, 3000))
-      << "stuck at x " << u->gameObject()->localPosition.x << ", camera " << bg->m_pCamera->position().x;
-  EXPECT_EQ(u->m_iMove, 2);
-  EXPECT_EQ(bg->m_iStageCount, 3);
-  EXPECT_FLOAT_EQ(bg->m_pCamera->position().x, end) << "the camera stops at the stage's last screen";
+  int lastStage = 0, stuck = 0, sidestep = 0;
+  std::array<int, 7> stopsLeft;
+  stopsLeft.fill(-1);
+  float lastX = 0;
+  bool allClearShown = false, up = false;
+  const bool reachedTitle = h->RunUntil(
+      [&] {
+        if (h->world().activeSceneName() == core::kTitleScene) return true;
+        if (h->world().activeSceneName() != core::kGameScene) return false;
+        // The table's enemies: the walker cannot be hurt, and each enemy it meets is beaten (its HP
+        // set to 0, the rest is the game's own knock-down and death). Level-up popups are closed.
+        if (fight::PlayManager* p = fight::PlayManager::Instance(); p && p->m_sMyUser) p->m_sMyUser->m_iLifeTime = 1;
+        if (fight::EnemyManager* em = fight::EnemyManager::Instance())
+          for (const auto& eh : em->EnemyList)
+            if (fight::Enemy* e = eh.get(); e && e->m_cLife == 1 && e->m_iHP > 0) e->m_iHP = 0;
+        for (int i = 0; i < 4; ++i)
+          if (Shown("LvPopup" + std::to_string(i))) test::ClickButton(*h, "LvPopup" + std::to_string(i) + "Ok");
+        // A prop in the way: step along the band past it.
+        if (fight::PlayManager* p = fight::PlayManager::Instance(); p && p->m_sMyUser) {
+          const float x = p->m_sMyUser->gameObject()->localPosition.x;
+          stuck = x == lastX ? stuck + 1 : 0;
+          lastX = x;
+          if (stuck == 20 && sidestep == 0) {
+            sidestep = 40;
+            up = !up;
+            h->Release(eng::KeyCode::RightArrow);
+            h->Press(up ? eng::KeyCode::UpArrow : eng::KeyCode::DownArrow);
+          }
+          if (sidestep > 0 && --sidestep == 0) {
+            h->Release(eng::KeyCode::UpArrow);
+            h->Release(eng::KeyCode::DownArrow);
+            h->Press(eng::KeyCode::RightArrow);
+          }
+        }
+        if (fight::BackGround* b = fight::BackGround::Instance()) {
+          EXPECT_GE(b->m_iStage, lastStage) << "stages only go forward";
+          lastStage = std::max(lastStage, b->m_iStage);
+          int left = 0;
+          for (int f : b->m_iStageStop) left += f;
+          stopsLeft[static_cast<size_t>(std::clamp(b->m_iStage, 0, 6))] = left;
+        }
+        if (eng::GameObject* t = h->Find("StageText"))
+          if (auto* txt = t->GetScript<eng::Text>(); txt && txt->text == "STAGE ALL CLEAR") allClearShown = true;
+        return false;
+      },
+      60 * 60 * 6);
   h->Release(eng::KeyCode::RightArrow);
-  h->Step(2);
-  EXPECT_EQ(u->m_iMove, 0);
+  ASSERT_TRUE(reachedTitle) << "soft lock in stage " << lastStage << " at x " << lastX << " frame " << h->world().time().frameCount
+                            << " play " << (fight::GameManager::Instance() && fight::GameManager::Instance()->m_bPlayGame)
+                            << " stop " << fight::BackGround::Instance()->m_bScrollStop;
+  EXPECT_EQ(lastStage, 6) << "the table's last stage";
+  for (size_t k = 0; k < stopsLeft.size(); ++k) EXPECT_EQ(stopsLeft[k], 0) << "every stop of stage " << k << " fired";
+  EXPECT_TRUE(allClearShown);
+  EXPECT_EQ(g->GetUnlockFlag(2), 1);
+  // Saved: a fresh read of the stored progress has it too.
+  auto reread = std::make_shared<eng::Prefs>(data.path() / "prefs.json");
+  eng::Prefs::SetShared(reread);
+  g->m_iUnlockFlag[2] = 0;
+  g->LoadOption();
+  EXPECT_EQ(g->GetUnlockFlag(2), 1);
 }
 
 TEST_F(FightRunTest, AReplayedFileAndItsReport) {
@@ -113,9 +172,26 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   EXPECT_EQ(j["fighter"]["facing"], 1);
   EXPECT_FLOAT_EQ(j["fighter"]["hp"].get<float>(), j["fighter"]["hp_max"].get<float>());
   for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
-  EXPECT_EQ(j["enemies_alive"], 0);
+  EXPECT_GT(j["enemies_alive"].get<int>(), 0) << "stage 0 sends its first enemies at once";
+  ASSERT_FALSE(j["enemies"].empty());
+  for (const char* key : {"kind", "x", "y", "hp", "action"}) EXPECT_TRUE(j["enemies"][0].contains(key)) << key;
   EXPECT_EQ(j["stage"], 0);
+  EXPECT_EQ(j["wave"], 0) << "the arcade has no waves";
+  EXPECT_EQ(j["paused"], false);
   for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
+}
+
+TEST_F(FightRunTest, TheSurvivalReportHasTheWaveAndThePause) {
+  ASSERT_TRUE(h->world().LoadScene(core::kSurvivalScene));
+  ASSERT_TRUE(h->RunUntil([&] { return fight::GameManager::Instance() && fight::GameManager::Instance()->m_iWave == 1; },
+                          600));
+  ASSERT_TRUE(test::ClickButton(*h, "PauseButton"));
+  nlohmann::json j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["wave"], 1);
+  EXPECT_EQ(j["paused"], true);
+  ASSERT_TRUE(test::ClickButton(*h, "PlayButton"));
+  j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["paused"], false);
 }
 
 TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {
