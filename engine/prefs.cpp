@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -31,6 +32,11 @@
 // every byte comes back as it went in.
 
 namespace eng {
+
+namespace {
+// Tests that count frames make each save land before Save returns.
+std::atomic<bool> g_writeThroughForTests{false};
+}  // namespace
 namespace {
 
 using Json = nlohmann::json;
@@ -459,6 +465,12 @@ class Prefs::Writer {
     return ok_;
   }
 
+  // Nothing waits to be written or is being written, and the last write succeeded.
+  bool idle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !pending_ && !busy_ && !failed_ && ok_;
+  }
+
   // The last write failed and nothing has been written since.
   bool behind() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -594,6 +606,7 @@ bool Prefs::Save() {
   snap.hex = hexLines_;
   if (!writer_) writer_ = std::make_unique<Writer>(file_);
   writer_->Post(std::move(snap));
+  if (g_writeThroughForTests) writer_->Flush();
   dirty_ = false;
   return true;
 }
@@ -602,6 +615,10 @@ bool Prefs::Flush() {
   if (!refusal_.empty()) return false;
   return !writer_ || writer_->Flush();
 }
+
+void Prefs::SetWriteThroughForTests(bool on) { g_writeThroughForTests = on; }
+
+bool Prefs::Written() const { return !dirty_ && (!writer_ || writer_->idle()); }
 
 bool Prefs::dirty() const { return dirty_ || !refusal_.empty() || (writer_ && writer_->behind()); }
 

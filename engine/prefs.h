@@ -43,6 +43,11 @@ class Prefs {
   // Waits until every save so far was written or failed (a failed one is tried again now);
   // true when the file holds the last saved values. For exit, tests and tools: never in a frame.
   bool Flush();
+  // Every save so far is on disk (never waits: for a screen that shows something only once
+  // it is stored).
+  bool Written() const;
+  // Tests whose timing is counted in frames: every Save waits for its write.
+  static void SetWriteThroughForTests(bool on);
   // Values changed since the last Save, or the last write failed.
   bool dirty() const;
   // Why the last write failed; empty once one succeeded.

@@ -1,5 +1,7 @@
 #include "fight/hud/level_up_process.h"
 
+#include <chrono>
+
 #include "core/global.h"
 #include "engine/input.h"
 #include "engine/instance.h"
@@ -82,6 +84,11 @@ eng::Routine LevelUpProcess::LevelUpRoutine(int level) {
       // Stored before it shows: a crash while it is open does not bring it back.
       prefs.SetInt(key, 1);
       if (!prefs.Save()) eng::LogError(std::string("LevelUpProcess: could not store ") + key + ": " + prefs.lastError());
+      // The write happens off the game thread; the popup waits for it a few frames, never for
+      // long (a failing disk has told the player already).
+      const auto since = std::chrono::steady_clock::now();
+      while (!prefs.Written() && std::chrono::steady_clock::now() - since < std::chrono::seconds(2))
+        co_await eng::NextFrame();
       if (open_ >= 0)
         waiting_.push_back(index);
       else

@@ -240,6 +240,12 @@ class LevelUpTest : public HudTest {
     FightTest::SetUp();
     // The stored preferences are a real file, so a fresh read shows what a crash would leave.
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(PrefsFile()));
+    // The popup waits for its flag to reach the disk; here that happens within the frame.
+    eng::Prefs::SetWriteThroughForTests(true);
+  }
+  void TearDown() override {
+    eng::Prefs::SetWriteThroughForTests(false);
+    FightTest::TearDown();
   }
   std::filesystem::path PrefsFile() { return data.path() / "prefs.json"; }
   int StoredOnDisk(const char* key) { return eng::Prefs(PrefsFile()).GetInt(key, 0); }
