@@ -27,6 +27,11 @@ class GameMain : public eng::Script {
   int m_iGameMode = 0;
   int m_iDifficult = 4;
 
+  // The factor the fight scales by: 1 in survival, else m_iDifficult kept to 1..4 (so never 0).
+  static int DifficultFactor();
+  // base divided by that factor in floats: HP-paid costs and every damage the fight divides.
+  static float DivideByDifficult(float base);
+
   // The registered one; else one in the loaded scenes; else a new object named "GameMain".
   static GameMain* Instance();
 

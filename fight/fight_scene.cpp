@@ -10,11 +10,13 @@
 #include "engine/physics.h"
 #include "engine/pool.h"
 #include "engine/render/camera.h"
+#include "engine/resources.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "fight/camera/parallaxing.h"
 #include "fight/enemy/enemy_manager.h"
+#include "fight/enemy/enemy_templates.h"
 #include "fight/fighter_templates.h"
 #include "fight/hud/black_image.h"
 #include "fight/hud/game_manager.h"
@@ -92,6 +94,11 @@ constexpr bool PoolTableInOrder() {
 static_assert(PoolTableInOrder(), "the pool table must list the pools in index order");
 
 eng::GameObject* MakePooled(eng::World& w, eng::GameObject* parent, const PoolEntry& e) {
+  // The enemies come from their kind's template.
+  if (e.kind == PoolKind::Enemy) {
+    const std::string path = EnemyTemplatePath(e.index - PManager::kPoolEnemy0);
+    if (eng::Resources::HasTemplate(path)) return eng::Resources::Instantiate(w, path, parent);
+  }
   eng::GameObject* o = w.CreateObject(e.name, parent);
   if (e.sprite) {
     auto* spr = o->AddScript<eng::SpriteRenderer>();
@@ -113,7 +120,7 @@ eng::GameObject* MakePooled(eng::World& w, eng::GameObject* parent, const PoolEn
     case PoolKind::Shadow:
       o->AddScript<Shadow>()->idName = e.name;
       break;
-    case PoolKind::Enemy:  // the enemies bring their own scripts
+    case PoolKind::Enemy:  // no template registered: an empty stand-in
       break;
   }
   return o;
@@ -321,6 +328,7 @@ void BuildSurvivalScene(eng::World& w) { BuildFight(w, true); }
 
 void RegisterFightScenes(eng::World& w) {
   RegisterFighterTemplates();
+  RegisterEnemyTemplates();
   w.RegisterScene({core::kGameScene, BuildGameScene});
   w.RegisterScene({core::kSurvivalScene, BuildSurvivalScene});
 }

@@ -123,9 +123,7 @@ void GameManager::ButtonS(int kind) {
   const int m = u->m_iMove;
   const bool free = m == 0 || m == 1 || m == 2 || (m >= 10 && m <= 15) || m == 25;
   if (!free) return;
-  core::GameMain* main = core::GameMain::Instance();
-  const int difficult = main && main->m_iDifficult > 0 ? main->m_iDifficult : 1;
-  const float cost = g->m_bSurvivalMode ? 16.0f : 16.0f / static_cast<float>(difficult);
+  const float cost = User::SkillCost();
   const SkillButton& b = kButtons[kind];
   if (pm->GetSpecialKi() < cost || g->GetLevel() < b.level) return;
   if (kind == 0 && pm->IsJang(u->m_iUserIndex)) return;
@@ -148,7 +146,8 @@ void GameManager::OnClickPlayButton() {
 }
 
 void GameManager::RequestAdContinue() {
-  if (core::AdManager* ad = core::AdManager::SafeInstance()) ad->WatchRewardedAd("Continue");
+  // The fight decides whether a continue may be had; the reward goes back to it.
+  if (PlayManager* pm = PlayManager::Instance()) pm->WatchContinueAd();
 }
 
 eng::Routine GameManager::StartBehindBlack() {

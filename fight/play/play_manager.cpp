@@ -107,10 +107,17 @@ void PlayManager::HandOverContinue() {
     box->SetContinueHandlers(revive, [] {
       if (BackGround* bg = BackGround::Instance()) bg->InitKangjeGameOver();
     }, this);
+  // The advertisement's reward is a continue of its own (ContinueByAd counts it).
   if (core::AdManager* ad = core::AdManager::SafeInstance())
-    ad->SetContinueHandlers(revive, [] {
-      if (BackGround* bg = BackGround::Instance()) bg->StartRoutine(bg->GameOverSequence());
-    }, this);
+    ad->SetContinueHandlers(
+        [me] {
+          if (PlayManager* p = me.get()) p->ContinueByAd();
+        },
+        [] {
+          HideContinuePopup();
+          if (BackGround* bg = BackGround::Instance()) bg->StartRoutine(bg->GameOverSequence());
+        },
+        this);
 }
 
 void PlayManager::Update() {
@@ -293,9 +300,14 @@ void PlayManager::SetDeath(int userIndex) {
 }
 
 void PlayManager::InitContinue() {
+  // A continue revives a fallen fighter; asked for a live one (or none) it would hand out a
+  // free refill and re-arm the game over twice.
+  if (!CanContinue()) {
+    eng::LogWarning("PlayManager: no continue while the fighter is alive");
+    return;
+  }
   if (GameManager* gm = GameManager::Instance()) gm->m_bPlayGame = true;
   if (BackGround* bg = BackGround::Instance()) bg->m_bGameOver = true;
-  if (!m_sMyUser) return;
   m_sMyUser->m_bDeathFlag = false;
   m_sMyUser->m_fHP = FullHP();
   m_sMyUser->m_iSpecialKi = FullKi();

@@ -20,6 +20,9 @@ class Enemy;
 class Jang;
 class EnemyJang;
 
+// Hides the message box's continue popup, if it shows (play_continue.cpp).
+void HideContinuePopup();
+
 // The experience bar's fill (0..1) and the level text of the status panel.
 float ExpFill(int level, int exp, const std::array<int, 10>& nextExp);
 std::string LevelText(int level);
@@ -89,6 +92,14 @@ class PlayManager : public eng::Script {
   void ProcSlowMotion();
   void SetDeath(int userIndex);
   void InitContinue();
+  // The continue offer (play_continue.cpp): true while the player's fighter lies dead.
+  bool CanContinue() const;
+  // Opens the continue popup with its answers tied to this fight.
+  void OfferContinue();
+  // The "Continue" advertisement; refused (false) while the fighter lives or no continue is left.
+  bool WatchContinueAd();
+  // The advertisement's reward: counts as a continue and revives the fighter.
+  void ContinueByAd();
   void InitArcadeReset(bool resetHP);
   void InitStand();
 

@@ -82,9 +82,8 @@ void PlayManager::ShowPlayerHP() {
   if (m_pCoin) m_pCoin->SetText(std::to_string(g->GetCoin()));
   if (m_pDia) m_pDia->SetText(std::to_string(g->GetDia()));
 
-  core::GameMain* gm = core::GameMain::Instance();
-  const int difficult = gm && gm->m_iDifficult > 0 ? gm->m_iDifficult : 1;
-  if (hp < 16.0f / static_cast<float>(difficult)) {
+  // The special move needs the HP it may be paid with.
+  if (hp < User::SkillCost()) {
     ShowObject(m_pSkillButton, false);
     ShowObject(m_pSkillButtonFlash, false);
   } else {

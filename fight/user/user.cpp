@@ -6,13 +6,13 @@
 
 #include "core/game_main.h"
 #include "core/global.h"
-#include "core/msg_box.h"
 #include "core/sound_manager.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
 #include "fight/object/object_item_manager.h"
@@ -25,7 +25,6 @@ namespace fight {
 
 using core::GameMain;
 using core::Global;
-using core::MsgBox;
 using core::SoundManager;
 
 namespace {
@@ -52,9 +51,10 @@ constexpr int kThrowReach = 80;
 constexpr int kSkill1Reach = 60;
 constexpr int kKiPerHit = 3;
 constexpr float kSpecialKiCost = 149;
-constexpr int kSpecialHPCost = 16;
+constexpr float kSpecialHPCost = 16;
 constexpr float kFlashSeconds = 0.5f;
 constexpr float kFlashPhase = 0.05f;
+constexpr float kGrabThrowDamage = 50;
 
 // Which side trigger a tag names; -1 for any other.
 int SideOf(const std::string& tag) {
@@ -376,11 +376,31 @@ void User::ProcMove() {
         SetMove(kStand);
       }
       break;
-    case kGrabbed:
-      // The grabbing enemy keeps this animation in step with its own; on its own it plays through.
-      if (PlayOnceEnds(kGrabbed) || m_pAni->IsLastFrame(kGrabbed)) SetDamage(nullptr, 2, m_iDir, 50, false);
-      break;
+    case kGrabbed: ProcGrabbed(); break;
     default: break;
+  }
+}
+
+void User::ProcGrabbed() {
+  PlayManager* pm = PlayManager::Instance();
+  Enemy* e = pm ? pm->m_pEnemy.get() : nullptr;
+  // With no enemy named at all the grab plays through by itself.
+  if (!e) {
+    if (PlayOnceEnds(kGrabbed) || m_pAni->IsLastFrame(kGrabbed)) SetDamage(nullptr, 2, m_iDir, kGrabThrowDamage, false);
+    return;
+  }
+  // The grab holds only while its enemy plays it: one that was hit, died, went back to its pool
+  // or turned to anything else lets go, and the fighter is never left hanging in the grab.
+  const bool held = e->gameObject()->activeInHierarchy() && (e->m_cLife == 1 || e->m_cLife == 5) &&
+                    e->m_iAction == Enemy::_ACTION_JAPKI_ATTACK;
+  if (held) m_pAni->m_iFrame = e->m_pAni->m_iFrame;  // both play the grab together
+  if (m_pAni->IsLastFrame(kGrabbed)) {
+    if (pm) pm->m_pEnemy.reset();
+    SetDamage(nullptr, 2, m_iDir, kGrabThrowDamage, false);
+  } else if (!held) {
+    if (pm) pm->m_pEnemy.reset();
+    ClearFlag();
+    SetMove(kStand);
   }
 }
 
@@ -575,11 +595,7 @@ void User::SetDamageSound(int kind) {
   m_szDamage = std::string(kind == 1 ? "sword_damage" : "damage") + std::to_string(1 + Global::random(3));
 }
 
-int User::SkillCost() {
-  if (Global::Instance()->m_bSurvivalMode) return kSpecialHPCost;
-  const int d = GameMain::Instance()->m_iDifficult;
-  return d > 0 ? kSpecialHPCost / d : kSpecialHPCost;
-}
+float User::SkillCost() { return GameMain::DivideByDifficult(kSpecialHPCost); }
 
 void User::SetAttack(int type) {
   m_fMoveDelay = kMoveDelayAfterStop;
@@ -635,7 +651,7 @@ void User::SetAttack(int type) {
       if (m_iSpecialKi >= kSpecialKiCost)
         m_iSpecialKi -= kSpecialKiCost;
       else
-        m_fHP -= static_cast<float>(SkillCost());
+        m_fHP -= SkillCost();
       ShowHP();
       m_bMujukFlag = true;
       SetDamageSound(0);
@@ -859,6 +875,9 @@ bool User::CheckCrash_Enemy(int x1, int y1, int x2, int y2, int ground, int enem
       (m_iMove == kAttack && m_iAniNumber == 25))
     return false;
   const eng::Vec3 p = gameObject()->localPosition;
+  // Edges in order, whichever way the blow's box came.
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
   if (!Global::HITCHECK(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
                         p.x - 20, p.y, p.x + 20, p.y + 70))
     return false;
@@ -1002,7 +1021,7 @@ void User::ProcDamage() {
             bg->InitGameOver();
           } else {
             bg->m_bGameOver = false;
-            if (MsgBox* box = MsgBox::Instance()) box->ShowContinuePopup();
+            if (PlayManager* pm = PlayManager::Instance()) pm->OfferContinue();
           }
         }
       }

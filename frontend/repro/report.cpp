@@ -5,6 +5,8 @@
 #include "core/global.h"
 #include "engine/file_io.h"
 #include "engine/world.h"
+#include "fight/enemy/enemy.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -26,8 +28,19 @@ std::string BuildRunReport(const eng::World& world) {
   } else {
     j["fighter"] = nullptr;
   }
-  // The enemy list comes with the enemies; until then none is ever alive.
-  j["enemies_alive"] = 0;
+  // Every listed enemy that has not finished dying, in list order.
+  nlohmann::json enemies = nlohmann::json::array();
+  const fight::EnemyManager* em = pm ? world.GetInstance<fight::EnemyManager>() : nullptr;
+  if (em)
+    for (const auto& h : em->EnemyList) {
+      const fight::Enemy* e = h.get();
+      if (!e || e->m_cLife == 0) continue;
+      const eng::Vec3 p = e->gameObject()->localPosition;
+      enemies.push_back({{"kind", e->m_iType}, {"x", p.x}, {"y", p.y}, {"hp", e->m_iHP}, {"action", e->m_iAction}});
+    }
+  j["enemies_alive"] = em ? em->GetEnemyCount() : 0;
+  j["enemies"] = std::move(enemies);
+  j["kills"] = em ? em->m_iKillCount : 0;
   const fight::BackGround* bg = pm ? world.GetInstance<fight::BackGround>() : nullptr;
   if (bg)
     j["stage"] = bg->m_iStage;

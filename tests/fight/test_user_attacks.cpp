@@ -103,7 +103,7 @@ TEST_F(UserTest, SpecialCostsMeterOrHPByDifficulty) {
     float hpCost, kiAfter;
   };
   const Case cases[] = {
-      {false, 4, 148, 4, 148}, {false, 3, 148, 5, 148}, {false, 2, 148, 8, 148}, {false, 1, 148, 16, 148},
+      {false, 4, 148, 4, 148}, {false, 3, 148, 16.0f / 3, 148}, {false, 2, 148, 8, 148}, {false, 1, 148, 16, 148},
       {true, 3, 148, 16, 148}, {false, 4, 149, 0, 0},   {false, 1, 149, 0, 0},   {true, 1, 149, 0, 0},
       {false, 2, 0, 8, 0},
   };
