@@ -21,6 +21,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "fight/anim/frame_ani.h"
+#include "fight/anim/user_ani.h"
+#include "fight/fighter_templates.h"
 #include "fight/user/user.h"
 
 namespace frontend {
@@ -96,6 +99,7 @@ void TitleManager::Update() {
     }
     m_bLabelsShown = true;
   }
+  FollowSkins();
 }
 
 // ---------------------------------------------------------------- routines
@@ -226,6 +230,7 @@ void TitleManager::StartMode(bool survival) {
   Sound("click");
   Music("select");
   if (core::Global* g = core::Global::Instance()) g->m_bSurvivalMode = survival;
+  ShowChosenFighter();
   StartRoutine(PanelSlideRoutine(kToCharacterSelect));
 }
 
@@ -351,21 +356,72 @@ void TitleManager::AddSelectChar(int fighter) {
   }
 }
 
+std::string TitleManager::PreviewPath(int fighter) const {
+  if (fighter < 0 || fighter >= static_cast<int>(m_szCharPath.size())) return {};
+  const std::string& own = m_szCharPath[fighter];
+  const core::Global* g = core::Global::Instance();
+  const int skin = g ? g->IsSkinEquip(fighter) : -1;
+  if (skin < 0) return own;
+  std::string skinned = fight::FighterSkinTemplate(own, skin);
+  return skinned.empty() ? own : skinned;
+}
+
+void TitleManager::RemovePreview(int slot) {
+  eng::GameObject* old = m_pSelectChar[slot].get();
+  if (!old) return;
+  // The fighter's ground shadow stands apart from it in the scene.
+  if (fight::User* u = old->GetScript<fight::User>())
+    if (eng::GameObject* shadow = u->m_pShadowObj.get()) world().Destroy(shadow);
+  world().Destroy(old);
+  m_pSelectChar[slot] = {};
+}
+
 void TitleManager::AddUser(int slot, eng::Vec3 position, int fighter) {
   if (slot < 0 || slot >= static_cast<int>(m_pSelectChar.size())) return;
   m_iSlotFighter[slot] = fighter;
-  if (eng::GameObject* old = m_pSelectChar[slot].get()) world().Destroy(old);
-  m_pSelectChar[slot] = {};
-  if (fighter < 0 || fighter >= static_cast<int>(m_szCharPath.size())) {
+  m_szSlotPath[slot].clear();
+  RemovePreview(slot);
+  if (FighterPreview* view = m_pPreviewView[slot].get()) view->Show(nullptr);
+  const std::string path = PreviewPath(fighter);
+  if (path.empty()) {
     eng::LogWarning("TitleManager: no preview for fighter " + std::to_string(fighter));
     return;
   }
-  eng::GameObject* made = eng::Resources::Instantiate(world(), m_szCharPath[fighter], m_pPreviewParent.get());
+  m_szSlotPath[slot] = path;
+  if (const core::Global* g = core::Global::Instance(); g && g->IsSkinEquip(fighter) >= 0 && path == m_szCharPath[fighter])
+    eng::LogInfo("TitleManager: fighter " + std::to_string(fighter) + " has no skin " +
+                 std::to_string(g->IsSkinEquip(fighter)) + "; the preview wears none");
+  eng::GameObject* made = eng::Resources::Instantiate(world(), path, m_pPreviewParent.get());
   if (!made) return;  // logged by the resources
   made->localPosition = position;
   made->localScale = {1, 1, 1};
-  if (fight::User* u = made->GetScript<fight::User>()) u->SetInfo(position.x, position.y, position.z, 0, fighter, 1, 0);
+  if (fight::User* u = made->GetScript<fight::User>()) {
+    u->SetInfo(position.x, position.y, position.z, 0, fighter, 1, 0);
+    // Its first picture at once, so the preview is not blank until its first step.
+    u->m_pAni->PlayLoop(0);
+    if (fight::UserAni* view = u->m_pUserSpr.get()) view->DrawUser(*u->m_pAni, u->m_iDir);
+  }
   m_pSelectChar[slot] = made;
+  if (FighterPreview* view = m_pPreviewView[slot].get()) view->Show(made);
+}
+
+void TitleManager::ShowChosenFighter() {
+  const core::Global* g = core::Global::Instance();
+  if (!g || !g->GetSelectChar(g->m_iSelectCharacter)) return;
+  const core::GameMain* gm = core::GameMain::Instance();
+  const int mode = gm ? gm->m_iGameMode : 0;
+  if (mode != core::GameMain::ARCADE_MODE && mode != core::GameMain::VS_MODE) return;
+  if (m_iSlotFighter[m_iSelectSun] != g->m_iSelectCharacter || !m_pSelectChar[m_iSelectSun])
+    AddSelectChar(g->m_iSelectCharacter);
+}
+
+void TitleManager::FollowSkins() {
+  for (size_t slot = 0; slot < m_pSelectChar.size(); ++slot) {
+    eng::GameObject* made = m_pSelectChar[slot].get();
+    if (!made) continue;
+    const int fighter = m_iSlotFighter[slot];
+    if (PreviewPath(fighter) != m_szSlotPath[slot]) AddUser(static_cast<int>(slot), made->localPosition, fighter);
+  }
 }
 
 // ---------------------------------------------------------------- labels and keyboard

@@ -16,6 +16,7 @@
 #include "core/fade/tween_starters.h"
 #include "frontend/shop/shop_widgets.h"
 #include "frontend/shop/status_labels.h"
+#include "frontend/title/fighter_preview.h"
 #include "frontend/title/title_manager.h"
 
 namespace frontend {
@@ -25,6 +26,13 @@ using core::kCloud;
 using core::kGold;
 constexpr const char* kUiAtlas = core::kUiKitAtlas;
 constexpr eng::Vec2 kButtonSize{420, 110};
+// The fighter preview of the character-select screen: its feet, its room between the cards (from
+// a little under the feet, where the floor's shadow and the lowest outline lie), and canvas units
+// per world unit (a standing fighter is some 67 units tall).
+constexpr float kPreviewFeetY = -330;
+constexpr float kPreviewFloorDepth = 20;
+constexpr eng::Vec2 kPreviewAreaSize{300, 480};
+constexpr float kPreviewScale = 6;
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
@@ -102,7 +110,7 @@ void BuildTitleScene(eng::World& w) {
   eng::GameObject* camObj = w.CreateObject("Main Camera");
   auto* cam = camObj->AddScript<eng::Camera>();
   cam->backgroundColor = {0.09f, 0.11f, 0.2f, 1};
-  // Fighter previews stand here, in the world, in front of the character-select screen.
+  // The fighter previews stand here, in the world; the character-select screen draws them.
   tm->m_pPreviewParent = w.CreateObject("CharacterPreview");
 
   // The games-service cloud save lives with the title: the question popup's OK reaches it.
@@ -206,6 +214,30 @@ void BuildTitleScene(eng::World& w) {
   // ---- character-select screen
   eng::GameObject* charSel = w.CreateObject("CharacterSelect", root);
   charSel->localPosition = {1920, 0, 0};
+  // The chosen fighter stands between the cards, behind everything else on the screen.
+  eng::GameObject* area = w.CreateObject("FighterPreviewArea", charSel);
+  area->localPosition = {0, kPreviewFeetY - kPreviewFloorDepth, 0};
+  auto* areaRect = area->AddScript<eng::UIElement>();
+  areaRect->size = kPreviewAreaSize;
+  areaRect->pivot = {0.5f, 0};
+  areaRect->raycastTarget = false;
+  eng::Image* floor = AddImage(w, area, "FighterPreviewFloor", {0, kPreviewFloorDepth, 0}, {260, 40});
+  floor->SetSprite("Fighters/fx", "shadow");
+  floor->raycastTarget = false;
+  floor->gameObject()->SetActive(false);  // until a fighter stands on it
+  for (int slot = 0; slot < 2; ++slot) {
+    eng::GameObject* o = w.CreateObject("FighterPreview" + std::to_string(slot), area);
+    o->localPosition = {0, kPreviewFloorDepth, 0};
+    auto* view = o->AddScript<FighterPreview>();
+    view->m_vOrigin = {0, TitleManager::kPreviewY};
+    view->m_fScale = kPreviewScale;
+    if (slot == 0) view->m_pFloor = floor->gameObject();
+    eng::Image* picture = AddImage(w, o, "FighterPreview" + std::to_string(slot) + "Picture", {0, 0, 0}, {1, 1});
+    picture->raycastTarget = false;
+    picture->SetEnabled(false);  // until a fighter is chosen
+    view->m_pImage = picture;
+    tm->m_pPreviewView[slot] = view;
+  }
   AddLabel(w, charSel, "CharacterSelectHeading", {0, 380, 0}, {1200, 100}, 72, kGold, "SELECT YOUR FIGHTER");
   const char* fighters[] = {"BRASK", "TOLVEK"};
   for (int i = 0; i < 2; ++i) {

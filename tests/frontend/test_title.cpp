@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/cloud_save.h"
 #include "core/game_main.h"
@@ -17,10 +20,14 @@
 #include "engine/prefs.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
+#include "fight/fighter_templates.h"
+#include "fight/user/user.h"
 #include "frontend/title/title_manager.h"
 #include "frontend/title/title_scene.h"
 #include "harness/harness.h"
@@ -474,6 +481,167 @@ TEST_F(TitleTest, FighterPreviewsReplaceTheSlotsOwnAndAlternateSlotsInTagMode) {
   t.AddSelectChar(5);
   EXPECT_EQ(t.m_pSelectChar[0].get(), nullptr);
   EXPECT_TRUE(h().Logged("no preview for fighter 5"));
+}
+
+// The fighter previews with the real templates and atlases, as the character-select screen shows them.
+class TitlePreviewTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    fight::RegisterFighterTemplates();
+  }
+  // The main menu's Arcade, through the slide to the character-select screen.
+  TitleManager& OpenCharacterSelect() {
+    TitleManager& t = OpenMenu();
+    EXPECT_TRUE(Click("ArcadeButton"));
+    h().StepSeconds(1.4f);
+    EXPECT_NEAR(RootX(), TitleManager::kCharacterSelectX, 0.5f);
+    return t;
+  }
+  eng::Image* Picture() {
+    eng::GameObject* o = h().Find("FighterPreview0Picture");
+    return o ? o->GetScript<eng::Image>() : nullptr;
+  }
+  static bool Inside(const eng::Rect& in, const eng::Rect& out) {
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.w <= out.x + out.w + 0.5f &&
+           in.y + in.h <= out.y + out.h + 0.5f;
+  }
+  size_t Count(const std::string& name) {
+    size_t n = 0;
+    for (const auto& o : h().world().objects())
+      if (o->name == name) ++n;
+    return n;
+  }
+};
+
+TEST_F(TitlePreviewTest, TheChosenFighterStandsInItsRoomInTheSkinItWearsAndFollowsTheChoice) {
+  TitleManager& t = OpenCharacterSelect();
+  // The screen opens on the fighter chosen last, fighter 0 on a fresh install.
+  eng::GameObject* fighter = t.m_pSelectChar[0].get();
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_EQ(fighter->name, "Brask");
+  eng::Image* pic = Picture();
+  ASSERT_NE(pic, nullptr);
+  ASSERT_TRUE(pic->IsShown());
+  ASSERT_TRUE(pic->sprite().valid());
+  EXPECT_EQ(pic->atlasPath(), "Fighters/brask");
+  // The fighter's own sprite stays out of the world's drawing; the screen draws it.
+  auto* spr = fighter->GetScriptInChildren<eng::SpriteRenderer>();
+  ASSERT_NE(spr, nullptr);
+  EXPECT_FALSE(spr->WillDraw());
+
+  // It stands in the room between the cards, on screen, and plays its stand loop.
+  eng::GameObject* area = h().Find("FighterPreviewArea");
+  ASSERT_NE(area, nullptr);
+  const eng::Rect room = area->GetScript<eng::UIElement>()->CanvasRect();
+  std::set<std::string> frames;
+  for (int i = 0; i < 60; ++i) {
+    h().Step(1);
+    frames.insert(pic->spriteName());
+    const eng::Rect r = pic->CanvasRect();
+    ASSERT_TRUE(Inside(r, room)) << pic->spriteName() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    ASSERT_TRUE(Inside(r, {-960, -540, 1920, 1080}));
+    EXPECT_GT(r.h, 300);  // a fighter, not a thumbnail
+  }
+  EXPECT_EQ(frames, (std::set<std::string>{"ani_0", "ani_1"}));
+  // Nothing of the fight runs: it stands where it was put, and nobody reads keys for it.
+  auto* user = fighter->GetScript<fight::User>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->m_iMove, 0);
+  EXPECT_FLOAT_EQ(fighter->localPosition.y, TitleManager::kPreviewY);
+  h().Press(eng::KeyCode::RightArrow);
+  h().Step(10);
+  h().Release(eng::KeyCode::RightArrow);
+  EXPECT_FLOAT_EQ(fighter->localPosition.x, 0);
+
+  // Putting a skin on, or taking it off, dresses the preview at once; the old one goes, shadow and all.
+  const size_t shadows = Count("shadow");
+  G().SetSkinEquip(0, 1);
+  h().Step(2);
+  ASSERT_NE(t.m_pSelectChar[0].get(), nullptr);
+  EXPECT_EQ(t.m_pSelectChar[0]->name, "BraskSkin1");
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask_skin1");
+  EXPECT_EQ(Count("Brask"), 0u);
+  EXPECT_EQ(Count("shadow"), shadows);
+  // A skin number the fighter lacks (a damaged save) shows the fighter as he is, with a log line.
+  G().SetSkinEquip(0, 5);
+  h().Step(2);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask");
+  EXPECT_TRUE(h().Logged("fighter 0 has no skin 5"));
+  G().SetSkinEquip(0, 1);
+  h().Step(2);
+  G().SetSkinEquip(0, -1);
+  h().Step(2);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask");
+
+  // Another fighter's button shows that fighter, in its skin.
+  G().m_iSelectChar[1] = G().Mask(1);
+  G().SetSkinEquip(1, 0);
+  ASSERT_TRUE(Click("SelectCharacter_1"));
+  ASSERT_NE(t.m_pSelectChar[0].get(), nullptr);
+  EXPECT_TRUE(Picture()->IsShown());  // with no blank frame between the two
+  EXPECT_EQ(t.m_pSelectChar[0]->name, "TolvekSkin0");
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/tolvek_skin0");
+  EXPECT_TRUE(Inside(Picture()->CanvasRect(), area->GetScript<eng::UIElement>()->CanvasRect()));
+
+  // Back from the area screen and in again later, the last choice is still the one shown.
+  h().StepSeconds(2.5f);
+  ASSERT_TRUE(Click("AreaSelectBackButton"));
+  h().StepSeconds(1.4f);
+  ASSERT_TRUE(Click("CharacterSelectBackButton"));
+  h().StepSeconds(1.4f);
+  ASSERT_TRUE(Click("ArcadeButton"));
+  h().StepSeconds(1.4f);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/tolvek_skin0");
+}
+
+TEST_F(TitlePreviewTest, ThePictureDrawsOverTheBackgroundAndUnderTheScreensButtonsAndTexts) {
+  OpenCharacterSelect();
+  h().Step(1);
+  // The canvas draws in hierarchy order: the picture after the background, before every control.
+  std::vector<eng::GameObject*> order;
+  std::vector<eng::GameObject*> stack{h().Find("Canvas")};
+  while (!stack.empty()) {
+    eng::GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  auto at = [&](const eng::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  eng::GameObject* pic = h().Find("FighterPreview0Picture");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_GT(at(pic), at(h().Find("Skyline")));
+  eng::GameObject* screen = h().Find("CharacterSelect");
+  auto onScreen = [&](const eng::GameObject* o) {
+    for (const eng::GameObject* p = o; p; p = p->parent())
+      if (p == screen) return true;
+    return o->name == "CoinText" || o->name == "DiaText";
+  };
+  for (eng::GameObject* o : order) {
+    if (!onScreen(o)) continue;
+    if (o->GetScript<eng::Button>() || o->GetScript<eng::Text>()) {
+      EXPECT_LT(at(pic), at(o)) << o->name;
+    }
+  }
+
+  // And it is seen: the room's pixels change when the picture is drawn.
+  auto out = eng::OffscreenRenderer::Create(480, 270);
+  ASSERT_NE(out, nullptr);
+  eng::SceneRenderer scene;
+  auto room = [&] {
+    scene.RenderFrame(h().world(), *out);
+    std::vector<eng::Pixel> px;
+    for (int y = 130; y < 215; ++y)
+      for (int x = 210; x < 270; ++x) px.push_back(out->ReadPixel(x, y).value_or(eng::Pixel{}));
+    return px;
+  };
+  const auto with = room();
+  pic->GetScript<eng::Image>()->SetEnabled(false);
+  const auto without = room();
+  int changed = 0;
+  for (size_t i = 0; i < with.size(); ++i)
+    if (!(with[i] == without[i])) ++changed;
+  EXPECT_GT(changed, static_cast<int>(with.size()) / 4);
 }
 
 TEST_F(TitleTest, TheMenuIsDrawnWithItsOwnArt) {
