@@ -138,6 +138,7 @@ TEST_F(FightRunTest, FromTheArcadeButtonThroughTheWholeTableToTheTitle) {
   EXPECT_TRUE(allClearShown);
   EXPECT_EQ(g->GetUnlockFlag(2), 1);
   // Saved: a fresh read of the stored progress has it too.
+  eng::Prefs::Shared().Flush();
   auto reread = std::make_shared<eng::Prefs>(data.path() / "prefs.json");
   eng::Prefs::SetShared(reread);
   g->m_iUnlockFlag[2] = 0;
