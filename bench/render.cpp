@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -100,10 +102,22 @@ void BM_RenderFrame1500Sprites100Labels(benchmark::State& state) {
     }
     eng::SceneRenderer scene;
     scene.RenderFrame(world, *out);  // warm: textures and text runs are made once
+    // The frame's two halves: the scene walk that records the commands, and their drawing.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration recording{}, drawing{};
     for (auto _ : state) {
-      scene.RenderFrame(world, *out);
+      const auto t0 = Clock::now();
+      out->BeginFrame();
+      scene.Draw(world, *out);
+      const auto t1 = Clock::now();
+      out->EndFrame();
+      recording += t1 - t0;
+      drawing += Clock::now() - t1;
       benchmark::ClobberMemory();
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["record_us"] = std::chrono::duration<double, std::micro>(recording).count() / frames;
+    state.counters["draw_us"] = std::chrono::duration<double, std::micro>(drawing).count() / frames;
     state.counters["quads"] = out->stats().quads;
     state.counters["submits"] = out->stats().batches;
     if (state.range(1) != 0) state.counters["bands"] = out->bands();

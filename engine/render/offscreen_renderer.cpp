@@ -13,7 +13,16 @@
 namespace eng {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// std::lround for |v| < 2^31, inline: a dozen calls a sprite into libm cost as much as the rest
+// of its set-up. Taking the whole part off a float is exact, so the test on the rest is too.
+inline int RoundHalfAway(float v) {
+  const int i = static_cast<int>(v);
+  const float f = v - static_cast<float>(i);
+  return f >= 0.5f ? i + 1 : f <= -0.5f ? i - 1 : i;
+}
+
+// NaN counts as 0, as it came out of lround before.
+uint8_t ToByte(float v) { return static_cast<uint8_t>(RoundHalfAway(v > 0 ? std::min(v, 1.0f) * 255.0f : 0.0f)); }
 
 bool Upright(const Vec2 p[4]) { return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x; }
 
@@ -21,7 +30,7 @@ bool Upright(const Vec2 p[4]) { return p[0].y == p[1].y && p[2].y == p[3].y && p
 int Px(float v) {
   if (!(v > -1e8f)) return -100000000;
   if (!(v < 1e8f)) return 100000000;
-  return static_cast<int>(std::lround(v));
+  return RoundHalfAway(v);
 }
 
 }  // namespace

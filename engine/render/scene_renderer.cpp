@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/camera.h"
 #include "engine/render/registry.h"
@@ -65,13 +66,24 @@ void DrawSprite(Renderer& r, const CameraView& view, const SpriteRenderer& sr, c
 }  // namespace
 
 void SceneRenderer::SortedSprites(const World& world, std::vector<SpriteRenderer*>& out) {
-  out.clear();
+  // Sorted by keys copied out once: a comparison that follows two pointers each time misses
+  // the cache on a big scene. Creation orders are unique, so the order is the same.
+  struct Key {
+    int order;
+    uint64_t seq;
+    SpriteRenderer* sprite;
+  };
+  thread_local std::vector<Key> keys;
+  keys.clear();
   for (SpriteRenderer* s : Registry<SpriteRenderer>::All())
-    if (s->gameObject() && &s->gameObject()->world() == &world && s->WillDraw()) out.push_back(s);
-  std::sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->creationOrder() < b->creationOrder();
+    if (s->gameObject() && &s->gameObject()->world() == &world && s->WillDraw())
+      keys.push_back({s->sortingOrder, s->creationOrder(), s});
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
   });
+  out.clear();
+  for (const Key& k : keys) out.push_back(k.sprite);
 }
 
 void SceneRenderer::SortedCanvases(const World& world, std::vector<Canvas*>& out) {

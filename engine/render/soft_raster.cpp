@@ -95,6 +95,77 @@ void TintOpaque(uint32_t* d, const uint32_t* s, int n, Rgba8 m, bool reversed) {
   }
 }
 
+// Over and OverTinted on four pixels at once, lane for lane the same integer steps, so the same
+// bytes. Texels with alpha 0 keep the pixel; opaque ones replace it (Over) or are tinted alone.
+inline __m128i AlphaOf(__m128i px) { return _mm_srli_epi32(px, 24); }
+
+// The alpha lane of each pixel (16-bit lanes b, g, r, a) copied to all four of its lanes.
+inline __m128i SpreadAlpha(__m128i x) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i OverTwo(__m128i s, __m128i d) {
+  const __m128i a = SpreadAlpha(s), ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  // The alpha lane takes 255 * a, as the scalar blend's does.
+  const __m128i s255 = _mm_or_si128(s, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s255, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d, ia), 8));
+}
+
+inline __m128i Over4(__m128i d, __m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = OverTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+  const __m128i hi = OverTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+  __m128i out = _mm_packus_epi16(lo, hi);
+  const __m128i a = AlphaOf(s);
+  const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+  out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, s));
+  return _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+}
+
+// mul: the tint as 16-bit lanes (b, g, r, a) for two pixels.
+inline __m128i OverTintedTwo(__m128i s, __m128i d, __m128i mul, __m128i& sa) {
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i t = Div255x8(_mm_mullo_epi16(s, mul));  // tinted colour, and sa in the alpha lane
+  sa = SpreadAlpha(t);
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+  __m128i c = Div255x8(_mm_mullo_epi16(t, sa));
+  c = _mm_or_si128(_mm_andnot_si128(alphaLane, c), _mm_and_si128(alphaLane, sa));
+  const __m128i blended = _mm_add_epi16(c, Div255x8(_mm_mullo_epi16(d, ia)));
+  // Opaque after the tint: the tinted texel itself (its alpha lane is 255 already).
+  const __m128i full = _mm_cmpeq_epi16(sa, _mm_set1_epi16(255));
+  return _mm_or_si128(_mm_andnot_si128(full, blended), _mm_and_si128(full, t));
+}
+
+inline __m128i OverTinted4(__m128i d, __m128i s, __m128i mul) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i saLo, saHi;
+  const __m128i lo = OverTintedTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mul, saLo);
+  const __m128i hi = OverTintedTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mul, saHi);
+  const __m128i out = _mm_packus_epi16(lo, hi);
+  // Where the tinted alpha is 0 the pixel stays.
+  const __m128i clear = _mm_cmpeq_epi32(AlphaOf(_mm_packus_epi16(saLo, saHi)), zero);
+  return _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+}
+
+inline __m128i TintLanes(Rgba8 m) { return _mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a); }
+
+// Over (or OverTinted) of texels s onto pixels d, texel i on pixel i or, reversed, n - 1 - i.
+void BlendRun(uint32_t* d, const uint32_t* s, int n, Rgba8 m, bool tinted, bool reversed) {
+  int i = 0;
+  const __m128i mul = TintLanes(m);
+  for (; i + 4 <= n; i += 4) {
+    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (reversed) t = _mm_shuffle_epi32(t, _MM_SHUFFLE(0, 1, 2, 3));
+    __m128i* out = reinterpret_cast<__m128i*>(reversed ? d + (n - 4 - i) : d + i);
+    const __m128i o = _mm_loadu_si128(out);
+    _mm_storeu_si128(out, tinted ? OverTinted4(o, t, mul) : Over4(o, t));
+  }
+  for (; i < n; ++i) {
+    uint32_t& out = d[reversed ? n - 1 - i : i];
+    out = tinted ? OverTinted(out, s[i], m) : Over(out, s[i]);
+  }
+}
+
 inline uint32_t Pack(Rgba8 c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
@@ -353,13 +424,8 @@ void SoftRaster::DrawBlit(const Cmd& c, int y0, int y1) const {
             std::reverse_copy(s, s + len, d);
           else
             std::memcpy(d, s, static_cast<size_t>(len) * 4);
-        } else if (flipX) {
-          for (int i = 0; i < len; ++i)
-            d[len - 1 - i] = tinted ? OverTinted(d[len - 1 - i], s[i], mod) : Over(d[len - 1 - i], s[i]);
-        } else if (tinted) {
-          for (int i = 0; i < len; ++i) d[i] = OverTinted(d[i], s[i], mod);
         } else {
-          for (int i = 0; i < len; ++i) d[i] = Over(d[i], s[i]);
+          BlendRun(d, s, len, mod, tinted, flipX);
         }
       }
       continue;
@@ -438,17 +504,37 @@ void SoftRaster::DrawQuad(const Cmd& c, int y0, int y1) const {
       const __m128 vOx = _mm_set1_ps(ox), vHalf = _mm_set1_ps(0.5f), vM00 = _mm_set1_ps(m00),
                    vM10 = _mm_set1_ps(m10), vSy = _mm_set1_ps(sy), vTy = _mm_set1_ps(ty), vU0 = _mm_set1_ps(u0),
                    vDu = _mm_set1_ps(du), vV0 = _mm_set1_ps(v0), vDv = _mm_set1_ps(dv);
+      const __m128i vSx0 = _mm_set1_epi32(sx0), vSx1 = _mm_set1_epi32(sx1), vSy0 = _mm_set1_epi32(sy0),
+                    vSy1 = _mm_set1_epi32(sy1);
+      // std::clamp on four lanes (SSE2 has no 32-bit min and max).
+      auto clamp4 = [](__m128i v, __m128i lo, __m128i hi) {
+        __m128i m = _mm_cmplt_epi32(v, lo);
+        v = _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, lo));
+        m = _mm_cmpgt_epi32(v, hi);
+        return _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, hi));
+      };
+      const __m128i mul = TintLanes(mod);
       alignas(16) int txs[4], tys[4];
       for (; x + 4 <= hi; x += 4) {
         const __m128 qx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vHalf), vOx);
         const __m128 s4 = _mm_add_ps(_mm_mul_ps(vM00, qx), vSy), t4 = _mm_add_ps(_mm_mul_ps(vM10, qx), vTy);
-        _mm_store_si128(reinterpret_cast<__m128i*>(txs), _mm_cvttps_epi32(_mm_add_ps(vU0, _mm_mul_ps(s4, vDu))));
-        _mm_store_si128(reinterpret_cast<__m128i*>(tys), _mm_cvttps_epi32(_mm_add_ps(vV0, _mm_mul_ps(t4, vDv))));
-        for (int k = 0; k < 4; ++k) {
-          const int tx = std::clamp(txs[k], sx0, sx1), ty3 = std::clamp(tys[k], sy0, sy1);
-          const uint32_t texel = texels[static_cast<size_t>(ty3) * stride + static_cast<size_t>(tx)];
-          row[x + k] = tinted ? OverTinted(row[x + k], texel, mod) : Over(row[x + k], texel);
+        _mm_store_si128(reinterpret_cast<__m128i*>(txs),
+                        clamp4(_mm_cvttps_epi32(_mm_add_ps(vU0, _mm_mul_ps(s4, vDu))), vSx0, vSx1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tys),
+                        clamp4(_mm_cvttps_epi32(_mm_add_ps(vV0, _mm_mul_ps(t4, vDv))), vSy0, vSy1));
+        auto at = [&](int k) {
+          return static_cast<int>(texels[static_cast<size_t>(tys[k]) * stride + static_cast<size_t>(txs[k])]);
+        };
+        const __m128i src4 = _mm_setr_epi32(at(0), at(1), at(2), at(3));
+        const __m128i a = AlphaOf(src4);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(row + x);
+        if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xffff) {
+          _mm_storeu_si128(out, src4);
+          continue;
         }
+        const __m128i d = _mm_loadu_si128(out);
+        _mm_storeu_si128(out, tinted ? OverTinted4(d, src4, mul) : Over4(d, src4));
       }
     }
     for (; x < hi; ++x) {

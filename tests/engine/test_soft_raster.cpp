@@ -114,6 +114,68 @@ TEST(SoftRaster, OpaqueFullFramePictureDropsWhatItCovers) {
   EXPECT_TRUE(px == want);
 }
 
+// The blends written out plainly, one channel at a time: straight alpha, shifts by 8 when
+// untinted, divisions by 255 when tinted (as SDL's blitters).
+uint32_t OverByHand(uint32_t d, uint32_t s, Rgba8 m, bool tinted) {
+  auto ch = [](uint32_t v, int k) { return (v >> (8 * k)) & 0xffu; };
+  if (!tinted) {
+    const uint32_t a = s >> 24, ia = 255 - a;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = (((255 * a) >> 8) + ((ch(d, 3) * ia) >> 8)) << 24;
+    for (int k = 0; k < 3; ++k) out |= (((ch(s, k) * a) >> 8) + ((ch(d, k) * ia) >> 8)) << (8 * k);
+    return out;
+  }
+  const uint32_t mul[3] = {m.b, m.g, m.r};
+  const uint32_t sa = ch(s, 3) * m.a / 255, ia = 255 - sa;
+  if (sa == 0) return d;
+  uint32_t out = (sa == 255 ? 255 : sa + ia * ch(d, 3) / 255) << 24;
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t c = ch(s, k) * mul[k] / 255;
+    out |= (sa == 255 ? c : c * sa / 255 + ia * ch(d, k) / 255) << (8 * k);
+  }
+  return out;
+}
+
+// Blits and a half-turned quad of a picture with every alpha, plain and tinted, against the
+// blends done by hand: the drawing's four-pixels-at-a-time paths must not change a byte.
+TEST(SoftRaster, BlendsMatchTheirFormulaPixelForPixel) {
+  constexpr int TW = 37, TH = 9, W = 50, H = 20, OX = 5, OY = 3;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::mt19937 rng(11);
+  for (int y = 0; y < TH; ++y)
+    for (int x = 0; x < TW; ++x) {
+      const uint32_t a = x % 9 == 0 ? 0 : x % 9 == 1 ? 255 : rng() % 256;
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = (a << 24) | (rng() & 0xffffffu);
+    }
+  auto tex = SoftTexture::FromSurface(s, false);  // every texel through the blend
+  SDL_FreeSurface(s);
+  ASSERT_TRUE(tex);
+  std::vector<uint32_t> below(W * H);
+  for (auto& p : below) p = rng();
+  const PixelBox all{0, 0, W, H};
+  for (const Rgba8 mod : {Rgba8{}, Rgba8{200, 90, 255, 255}, Rgba8{30, 200, 100, 60}})
+    for (int shape = 0; shape < 3; ++shape) {  // blit, mirrored blit, quad turned half a circle
+      SCOPED_TRACE(testing::Message() << "shape " << shape << ", tint alpha " << int{mod.a});
+      std::vector<uint32_t> px = below, want = below;
+      SoftRaster r;
+      r.SetTarget(px.data(), W, H, W * 4);
+      if (shape < 2)
+        r.Blit(tex.get(), {0, 0, TW, TH}, {OX, OY, OX + TW, OY + TH}, shape == 1, false, mod, all);
+      else
+        r.Quad(tex.get(), {OX + TW, OY + TH}, {OX, OY + TH}, {OX + TW, OY}, {0, 0}, {TW, 0}, {0, TH}, {0, 0, TW, TH}, mod,
+               all);
+      r.Execute();
+      for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x) {
+          const int tx = shape == 0 ? x : TW - 1 - x, ty = shape == 2 ? TH - 1 - y : y;
+          uint32_t& d = want[(OY + y) * W + OX + x];
+          d = OverByHand(d, tex->Row(ty)[tx], mod, !mod.white());
+        }
+      EXPECT_TRUE(px == want);
+    }
+}
+
 // The offscreen back-end reads an atlas in place; what its own drawing cannot do (texture
 // coordinates turned against the quad) SDL draws from a texture made then, as it always did.
 TEST(OffscreenAtlas, ShapesOnlySdlDrawsStillDrawFromTheAtlas) {
