@@ -6,6 +6,7 @@
 
 #include "core/global.h"
 #include "core/msg_box.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -36,32 +37,11 @@ bool AdManager::Handler<Fn>::Usable(const char* what) const {
   return true;
 }
 
-AdManager* AdManager::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("AdManager::Instance called with no world");
-    return nullptr;
-  }
-  AdManager* a = w->FindOrCreateInstance<AdManager>("AdManager");
-  if (a && a->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(a->gameObject());
-  return a;
-}
+AdManager* AdManager::Instance() { return eng::FoundOrCreated<AdManager>("AdManager", eng::Lifetime::Surviving); }
 
-AdManager* AdManager::SafeInstance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<AdManager>() : nullptr;
-}
+AdManager* AdManager::SafeInstance() { return eng::Registered<AdManager>(); }
 
-void AdManager::Awake() {
-  eng::World& w = world();
-  AdManager* registered = w.GetInstance<AdManager>();
-  if (registered && registered != this) {
-    w.Destroy(this);
-    return;
-  }
-  w.SetInstance<AdManager>(this);
-  w.DontDestroyOnLoad(gameObject());
-}
+void AdManager::Awake() { eng::RegisterSurviving(this); }
 
 void AdManager::Start() {
   if (!IsDestroyed()) Init();

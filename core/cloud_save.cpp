@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/progress.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -10,16 +11,10 @@ namespace core {
 
 GamesServiceConfig PlayCloudDataManager::s_config;
 
-PlayCloudDataManager* PlayCloudDataManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<PlayCloudDataManager>() : nullptr;
-}
+PlayCloudDataManager* PlayCloudDataManager::Instance() { return eng::Registered<PlayCloudDataManager>(); }
 
 void PlayCloudDataManager::Awake() {
-  eng::World& w = world();
-  if (w.GetInstance<PlayCloudDataManager>()) return;
-  gameObject()->name = "PlayCloudDataManager";
-  w.SetInstance<PlayCloudDataManager>(this);
+  if (!eng::RegisterInScene(this, "PlayCloudDataManager")) return;
   // The question popup's OK leads here; tied to this script, so a title scene that has closed
   // is never called.
   if (MsgBox* m = MsgBox::Instance())

@@ -83,7 +83,43 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   }
 }
 
+// The next line of text from pos, with the same cuts as the pattern: CR LF and LF CR are one
+// break each, a lone CR or LF is one. pos moves past the break; false when there is no line left.
+bool NextLine(std::string_view text, size_t& pos, bool& last, std::string_view& line) {
+  if (last) return false;
+  size_t i = pos;
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  line = text.substr(pos, i - pos);
+  if (i == text.size()) {
+    last = true;
+    return true;
+  }
+  size_t len = 1;
+  if (i + 1 < text.size()) {
+    char c = text[i], d = text[i + 1];
+    if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) len = 2;
+  }
+  pos = i + len;
+  return true;
+}
+
+std::string TableLabel(std::string_view name) {
+  return name.empty() ? std::string("a table") : "table " + CellForLog(name, 80);
+}
+
 }  // namespace
+
+std::string CellForLog(std::string_view cell, size_t maxChars) {
+  std::string out;
+  const size_t shown = std::min(cell.size(), maxChars);
+  out.reserve(shown + 32);
+  for (size_t i = 0; i < shown; ++i) {
+    unsigned char c = static_cast<unsigned char>(cell[i]);
+    out.push_back(c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c));
+  }
+  if (cell.size() > maxChars) out += "... (" + std::to_string(cell.size()) + " bytes)";
+  return out;
+}
 
 // ---- CSVValue
 
@@ -113,46 +149,28 @@ std::string CSVValue::ToString() const {
 // ---- CSVReader
 
 std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
-  // The same cuts as the pattern: CR LF and LF CR are one break each, a lone CR or LF is one.
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
-    lines.push_back(text.substr(start, i - start));
-    size_t len = 1;
-    if (i + 1 < text.size()) {
-      char d = text[i + 1];
-      if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) len = 2;
-    }
-    i += len;
-    start = i;
-  }
-  lines.push_back(text.substr(start));
+  size_t pos = 0;
+  bool last = false;
+  for (std::string_view line; NextLine(text, pos, last, line);) lines.push_back(line);
   return lines;
 }
 
-std::vector<std::string_view> CSVReader::SplitFields(std::string_view line) {
-  // Walk from the end so the quotes after each comma are already counted: one pass, however
-  // long the line (the tool's lines hold 1,500 fields).
-  std::vector<size_t> cuts;
-  size_t quotesAfter = 0;
-  for (size_t i = line.size(); i-- > 0;) {
-    if (line[i] == '"')
-      ++quotesAfter;
-    else if (line[i] == ',' && quotesAfter % 2 == 0)
-      cuts.push_back(i);
-  }
+std::vector<std::string_view> CSVReader::SplitFields(std::string_view line, size_t maxFields) {
+  // A comma splits when the quotes after it are even: count them all once, then walk forward,
+  // so a line is read once however long it is and stops at maxFields.
+  size_t quotesAfter = static_cast<size_t>(std::count(line.begin(), line.end(), '"'));
   std::vector<std::string_view> fields;
-  fields.reserve(cuts.size() + 1);
+  if (maxFields == 0) return fields;
   size_t start = 0;
-  for (size_t k = cuts.size(); k-- > 0;) {
-    fields.push_back(line.substr(start, cuts[k] - start));
-    start = cuts[k] + 1;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      --quotesAfter;
+    } else if (line[i] == ',' && quotesAfter % 2 == 0) {
+      fields.push_back(line.substr(start, i - start));
+      start = i + 1;
+      if (fields.size() == maxFields) return fields;
+    }
   }
   fields.push_back(line.substr(start));
   return fields;
@@ -170,17 +188,29 @@ std::string CSVReader::CleanField(std::string_view field) {
   return out;
 }
 
-CSVRows CSVReader::Parse(std::string_view text, bool fileEscapes) {
+CSVRows CSVReader::Parse(std::string_view text, bool fileEscapes, std::string_view tableName,
+                         CSVReadReport* report) {
+  CSVReadReport local;
+  CSVReadReport& rep = report ? *report : local;
+  rep = {};
+  CSVRows rows;
+  if (text.size() > kMaxTableBytes) {
+    rep.tooLarge = true;
+    eng::LogWarning("CSV " + TableLabel(tableName) + " not read: " + std::to_string(text.size()) +
+                    " bytes, more than a table may hold (" + std::to_string(kMaxTableBytes) + ")");
+    return rows;
+  }
   // A byte-order mark would otherwise become part of the first column's name.
   if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-  CSVRows rows;
-  std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() <= 1) return rows;
+  size_t pos = 0;
+  bool last = false;
+  std::string_view line;
+  if (!NextLine(text, pos, last, line) || last) return rows;  // at most one line: no rows
 
   // Each distinct column name once, in the row map's order; a row then fills each name from the
   // last of its columns that the row reaches, which is what "a later column replaces an earlier
   // one" leaves, without cleaning the replaced fields or searching the map per field.
-  std::vector<std::string_view> header = SplitFields(lines[0]);
+  std::vector<std::string_view> header = SplitFields(line);
   std::vector<std::string_view> names(header);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -192,9 +222,14 @@ CSVRows CSVReader::Parse(std::string_view text, bool fileEscapes) {
   constexpr size_t kUnused = static_cast<size_t>(-1);
   std::vector<size_t> lastColumn(names.size(), kUnused);
   std::vector<size_t> reached;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string_view> fields = SplitFields(lines[i]);
+  while (NextLine(text, pos, last, line)) {
+    // Fields past the header's are never read, so they are not split either.
+    std::vector<std::string_view> fields = SplitFields(line, header.size());
     if (fields.empty() || fields[0].empty()) continue;  // also the empty tail after the last break
+    if (rows.size() == kMaxTableRows) {
+      ++rep.linesLeftOut;
+      continue;
+    }
     size_t n = std::min(header.size(), fields.size());
     reached.clear();
     for (size_t j = 0; j < n; ++j) {
@@ -215,6 +250,9 @@ CSVRows CSVReader::Parse(std::string_view text, bool fileEscapes) {
     }
     rows.push_back(std::move(row));
   }
+  if (rep.linesLeftOut > 0)
+    eng::LogWarning("CSV " + TableLabel(tableName) + ": " + std::to_string(rep.linesLeftOut) +
+                    " data lines after the first " + std::to_string(kMaxTableRows) + " rows left out");
   return rows;
 }
 
@@ -222,11 +260,13 @@ CSVRows CSVReader::ReadCSVAsset(std::string_view text) { return Parse(text, fals
 
 // ---- CSVFileReader
 
-CSVRows CSVFileReader::ReadCSVText(std::string_view text) { return CSVReader::Parse(text, true); }
+CSVRows CSVFileReader::ReadCSVText(std::string_view text, std::string_view tableName, CSVReadReport* report) {
+  return CSVReader::Parse(text, true, tableName, report);
+}
 
 std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
   if (!CSVFolder::IsPlainTableName(name)) {
-    eng::LogWarning("CSV file \"" + std::string(name) + "\" refused: a table name may not leave its folder");
+    eng::LogWarning("CSV file \"" + CellForLog(name, 80) + "\" refused: a table name may not leave its folder");
     return std::nullopt;
   }
   std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
@@ -238,7 +278,7 @@ std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
     eng::LogWarning("CSV file " + file.string() + " could not be read: " + error);
     return std::nullopt;
   }
-  return ReadCSVText(*text);
+  return ReadCSVText(*text, name);
 }
 
 // ---- CSVFolder

@@ -2,6 +2,7 @@
 // The comma-separated tables: the stage and object tables built into the game, and the files the
 // setting tool writes into its own folder. Both readers share one set of splitting and typing
 // rules; the file reader also undoes the tool's two escapes ("<br>" and "<c>").
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +42,19 @@ class CSVValue {
 using CSVRow = std::map<std::string, CSVValue, std::less<>>;
 using CSVRows = std::vector<CSVRow>;
 
+// What a read had to leave out. A caller that writes a table back must not do so from a read
+// that was not whole, or the rows left out would be lost.
+struct CSVReadReport {
+  bool tooLarge = false;     // the text was over kMaxTableBytes: nothing was read
+  size_t linesLeftOut = 0;   // data lines after the first kMaxTableRows rows
+  bool Complete() const { return !tooLarge && linesLeftOut == 0; }
+};
+
+// A cell as a log line or a message quotes it: at most maxChars characters (longer ones cut, with
+// their length noted), control characters shown as '?'. A damaged table can hold cells of
+// megabytes.
+std::string CellForLog(std::string_view cell, size_t maxChars = 40);
+
 // Reads a table from the text of a resource.
 class CSVReader {
  public:
@@ -50,15 +64,25 @@ class CSVReader {
   static constexpr std::string_view m_szFieldSplit = ",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
   static constexpr char m_pTrimChars[] = {'"'};
 
+  // Bounds on what a table may hold. The game's tables are some kilobytes and some tens of rows,
+  // a full tool table (100 stages of 1,500 fields) well under a megabyte; past these a text is
+  // damaged or hostile, and reading it whole would take gigabytes.
+  static constexpr size_t kMaxTableBytes = size_t{4} << 20;
+  static constexpr size_t kMaxTableRows = 2000;
+
   // Line 0 is the header; a text of at most one line gives no rows.
   static CSVRows ReadCSVAsset(std::string_view text);
 
   // The pieces both readers use (public for the tests and the fuzzer).
   static std::vector<std::string_view> SplitLines(std::string_view text);
-  static std::vector<std::string_view> SplitFields(std::string_view line);
+  // At most maxFields fields, the first ones; the rest of the line is not looked at again.
+  static std::vector<std::string_view> SplitFields(std::string_view line, size_t maxFields = SIZE_MAX);
   // Strips leading and trailing double quotes, then every backslash.
   static std::string CleanField(std::string_view field);
-  static CSVRows Parse(std::string_view text, bool fileEscapes);
+  // A text over kMaxTableBytes gives no rows; rows after the first kMaxTableRows are left out.
+  // Each is logged once, naming tableName; the report says what was left out.
+  static CSVRows Parse(std::string_view text, bool fileEscapes, std::string_view tableName = {},
+                       CSVReadReport* report = nullptr);
 };
 
 // Reads the setting tool's files from the CSV folder.
@@ -72,7 +96,8 @@ class CSVFileReader {
   // is not a plain table name (logged).
   static std::optional<CSVRows> ReadCSVFile(std::string_view name);
   // The same rules on a text already read, with "<br>" read as a line feed and "<c>" as a comma.
-  static CSVRows ReadCSVText(std::string_view text);
+  static CSVRows ReadCSVText(std::string_view text, std::string_view tableName = {},
+                             CSVReadReport* report = nullptr);
 };
 
 // Where the setting tool keeps its table files.

@@ -3,26 +3,15 @@
 #include <algorithm>
 
 #include "core/global.h"
+#include "engine/instance.h"
 #include "engine/world.h"
 
 namespace core {
 
-GameMain* GameMain::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<GameMain>("GameMain") : nullptr;
-}
+GameMain* GameMain::Instance() { return eng::FoundOrCreated<GameMain>("GameMain"); }
 
-void GameMain::Awake() {
-  eng::World& w = world();
-  GameMain* registered = w.GetInstance<GameMain>();
-  if (registered && registered != this) {
-    // A second holder (a scene that brought its own) removes itself; the first keeps the state.
-    w.Destroy(this);
-    return;
-  }
-  w.SetInstance<GameMain>(this);
-  w.DontDestroyOnLoad(gameObject());
-}
+// A second holder (a scene that brought its own) removes itself; the first keeps the state.
+void GameMain::Awake() { eng::RegisterSurviving(this); }
 
 int GameMain::DifficultFactor() {
   Global* g = Global::Instance();

@@ -10,6 +10,7 @@
 #include "core/game_settings.h"
 #include "core/localization.h"
 #include "core/pref_cipher.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -88,27 +89,15 @@ Global::Global()
 }
 
 Global* Global::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("Global::Instance called with no world");
-    return nullptr;
-  }
-  Global* g = w->FindOrCreateInstance<Global>("Global");
+  Global* g = eng::FoundOrCreated<Global>("Global", eng::Lifetime::Surviving);
   if (!g) return nullptr;
-  if (g->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(g->gameObject());
   // A Global placed inactive in a scene has not woken yet; its progress must be there anyway.
   g->EnsureLoaded();
   return g;
 }
 
 void Global::Awake() {
-  Global* registered = world().GetInstance<Global>();
-  if (registered && registered != this) {
-    world().Destroy(this);
-    return;
-  }
-  world().SetInstance<Global>(this);
-  world().DontDestroyOnLoad(gameObject());
+  if (!eng::RegisterSurviving(this)) return;
   // Loaded at creation rather than at the first frame, so an operation that saves before then
   // cannot overwrite the stored progress with the construction values.
   EnsureLoaded();

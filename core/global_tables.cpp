@@ -7,13 +7,13 @@ namespace core {
 void Global::LoadStageInfo(const std::string& name) {
   m_pStageList.clear();
   if (std::optional<std::string> text = LoadTableText(name))
-    m_pStageList = ReadStageTable(CSVReader::ReadCSVAsset(*text), name);
+    m_pStageList = ReadStageTable(CSVReader::Parse(*text, false, name), name);
 }
 
 void Global::LoadObjectInfo(const std::string& name) {
   m_pObjectList.clear();
   if (std::optional<std::string> text = LoadTableText(name))
-    m_pObjectList = ReadObjectTable(CSVReader::ReadCSVAsset(*text), name);
+    m_pObjectList = ReadObjectTable(CSVReader::Parse(*text, false, name), name);
 }
 
 // A stage number is expected once per table; the first row wins.

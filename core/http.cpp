@@ -20,6 +20,7 @@
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "engine/file_io.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -412,21 +413,9 @@ struct Http::Pending {
   Done done;
 };
 
-Http* Http::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("Http::Instance called with no world");
-    return nullptr;
-  }
-  Http* h = w->FindOrCreateInstance<Http>("Http");
-  if (h && h->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(h->gameObject());
-  return h;
-}
+Http* Http::Instance() { return eng::FoundOrCreated<Http>("Http", eng::Lifetime::Surviving); }
 
-Http* Http::SafeInstance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<Http>() : nullptr;
-}
+Http* Http::SafeInstance() { return eng::Registered<Http>(); }
 
 Http::Http()
     : m_fnLoadBlob([](Global& g) {
@@ -440,14 +429,7 @@ Http::Http()
 Http::~Http() = default;
 
 void Http::Awake() {
-  eng::World& w = world();
-  Http* registered = w.GetInstance<Http>();
-  if (registered && registered != this) {
-    w.Destroy(this);
-    return;
-  }
-  w.SetInstance<Http>(this);
-  w.DontDestroyOnLoad(gameObject());
+  if (!eng::RegisterSurviving(this)) return;
   const std::string setting = ReadServerSetting(eng::DataDir() / "settings.json");
   if (!setting.empty()) SetServer(setting);
 }

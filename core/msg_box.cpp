@@ -6,6 +6,7 @@
 
 #include "core/global.h"
 #include "core/sound_manager.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -66,30 +67,19 @@ void AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, 
 }  // namespace
 
 MsgBox* MsgBox::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("MsgBox::Instance called with no world");
-    return nullptr;
-  }
-  MsgBox* m = w->FindOrCreateInstance<MsgBox>("MsgBox");
+  MsgBox* m = eng::FoundOrCreated<MsgBox>("MsgBox", eng::Lifetime::Surviving);
   if (!m) return nullptr;
-  if (m->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(m->gameObject());
   // One placed inactive in a scene has not woken; it must still be able to show a message.
   m->EnsurePanels();
   return m;
 }
 
 void MsgBox::Awake() {
-  eng::World& w = world();
-  MsgBox* registered = w.GetInstance<MsgBox>();
-  if (registered && registered != this) {
+  if (!eng::RegisterSurviving(this)) {
     // Its prepared panels would stay on screen with buttons that lead nowhere.
     HideAll();
-    w.Destroy(this);
     return;
   }
-  w.SetInstance<MsgBox>(this);
-  w.DontDestroyOnLoad(gameObject());
   EnsurePanels();
   // Global's own messages (the purchase results) come here; looked up at each message, so a
   // message box made later still gets them.

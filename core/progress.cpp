@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
@@ -32,28 +33,17 @@ eng::Routine ProgressBar::SpinnerRoutine() {
 // ---------------------------------------------------------------- overlay
 
 Progress* Progress::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("Progress::Instance called with no world");
-    return nullptr;
-  }
-  Progress* p = w->FindOrCreateInstance<Progress>("Progress");
+  Progress* p = eng::FoundOrCreated<Progress>("Progress", eng::Lifetime::Surviving);
   if (!p) return nullptr;
-  if (p->gameObject()->sceneId() != eng::kPersistentScene) w->DontDestroyOnLoad(p->gameObject());
   p->EnsureOverlay();
   return p;
 }
 
 void Progress::Awake() {
-  eng::World& w = world();
-  Progress* registered = w.GetInstance<Progress>();
-  if (registered && registered != this) {
+  if (!eng::RegisterSurviving(this)) {
     if (eng::GameObject* o = m_pProgressBar.get()) o->SetActive(false);
-    w.Destroy(this);
     return;
   }
-  w.SetInstance<Progress>(this);
-  w.DontDestroyOnLoad(gameObject());
   EnsureOverlay();
 }
 

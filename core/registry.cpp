@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/file_io.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -88,20 +89,9 @@ bool RegistryStore::Write(std::string_view subkey, std::string_view name, std::s
   return true;
 }
 
-RegEdit* RegEdit::Instance() {
-  eng::World* world = eng::World::Current();
-  return world ? world->FindOrCreateInstance<RegEdit>("RegEdit") : nullptr;
-}
+RegEdit* RegEdit::Instance() { return eng::FoundOrCreated<RegEdit>("RegEdit"); }
 
-void RegEdit::Awake() {
-  RegEdit* registered = world().GetInstance<RegEdit>();
-  if (!registered) {
-    world().SetInstance<RegEdit>(this);
-    world().DontDestroyOnLoad(gameObject());
-  } else if (registered != this) {
-    world().Destroy(this);
-  }
-}
+void RegEdit::Awake() { eng::RegisterSurviving(this); }
 
 RegistryStore& RegEdit::Store() {
   if (!store_) store_ = std::make_unique<RegistryStore>(eng::DataDir() / kFileName);

@@ -2,6 +2,7 @@
 
 #include "core/global.h"
 #include "engine/audio/audio_system.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -21,19 +22,10 @@ bool EffectsOn() {
 }  // namespace
 
 SoundManager* SoundManager::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("SoundManager::Instance called with no world");
-    return nullptr;
-  }
   // While its scene closes the old service is still registered: stops reach it, plays are
   // refused, and no new service is made for a scene that is going away.
-  SoundManager* s = w->GetInstance<SoundManager>();
-  if (!s) {
-    s = w->FindScript<SoundManager>(true);
-    if (!s) s = w->CreateObject("SoundManager")->AddScript<SoundManager>();
-    w->SetInstance<SoundManager>(s);
-  }
+  SoundManager* s = eng::FoundOrCreated<SoundManager>("SoundManager");
+  if (!s) return nullptr;
   // One created inside a scene builder has not woken yet; its clips must be there anyway.
   s->LoadClips();
   return s;

@@ -15,6 +15,7 @@ namespace core {
 namespace {
 
 constexpr size_t kProblemsListed = 4;  // enough to find the fault without flooding the log
+constexpr size_t kRowsListed = 3;      // damaged rows listed per table; the rest are counted
 
 // Reads the cells of one row and notes every cell it had to default.
 class RowReader {
@@ -29,7 +30,7 @@ class RowReader {
     }
     // Integer columns hold decimal integers; a float or a word is not one.
     if (!it->second.IsInt()) {
-      Note([&] { return "\"" + column + "\" is not a whole number (\"" + it->second.ToString() + "\")"; });
+      Note([&] { return "\"" + column + "\" is not a whole number (\"" + CellForLog(it->second.ToString()) + "\")"; });
       return std::nullopt;
     }
     return it->second.AsInt();
@@ -62,9 +63,11 @@ class RowReader {
     if (problems_.size() < kProblemsListed) problems_.push_back(makeText());
   }
 
+  bool Damaged() const { return problemCount_ > 0; }
+
   void Report(std::string_view what, std::string_view table, size_t rowIndex, std::string_view outcome) const {
     if (problemCount_ == 0) return;
-    std::string line = std::string(what) + " table " + std::string(table) + ", row " + std::to_string(rowIndex) + ": ";
+    std::string line = std::string(what) + " table " + CellForLog(table, 80) + ", row " + std::to_string(rowIndex) + ": ";
     for (size_t i = 0; i < problems_.size(); ++i) line += (i ? "; " : "") + problems_[i];
     if (problemCount_ > problems_.size())
       line += "; and " + std::to_string(problemCount_ - problems_.size()) + " more";
@@ -78,6 +81,33 @@ class RowReader {
   size_t problemCount_ = 0;
 };
 
+// One log line for each of the first few damaged rows of a table and one count for the rest, so a
+// table of a million bad rows does not write a million lines.
+class DamagedRows {
+ public:
+  DamagedRows(std::string_view what, std::string_view table) : what_(what), table_(table) {}
+  DamagedRows(const DamagedRows&) = delete;
+  DamagedRows& operator=(const DamagedRows&) = delete;
+  ~DamagedRows() {
+    if (unlisted_ > 0)
+      eng::LogWarning(std::string(what_) + " table " + CellForLog(table_, 80) + ": " + std::to_string(unlisted_) +
+                      " more damaged rows not listed");
+  }
+  void Add(const RowReader& in, size_t rowIndex, std::string_view outcome) {
+    if (!in.Damaged()) return;
+    if (listed_ < kRowsListed) {
+      in.Report(what_, table_, rowIndex, outcome);
+      ++listed_;
+    } else {
+      ++unlisted_;
+    }
+  }
+
+ private:
+  std::string_view what_, table_;
+  size_t listed_ = 0, unlisted_ = 0;
+};
+
 std::string Col(const char* prefix, int k, const char* suffix = "") {
   return prefix + std::to_string(k) + suffix;
 }
@@ -88,17 +118,28 @@ bool SameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// A file directly in the resource folder `folder` named name, or name plus an extension.
+bool HasResourceFile(const std::string& folder, std::string_view name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(eng::Resources::Root() / folder, ec)) {
+    const std::filesystem::path& p = entry.path();
+    if ((p.filename() == name || p.stem() == name) && entry.is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<StageInfo> ReadStageTable(const CSVRows& rows, std::string_view tableName) {
   std::vector<StageInfo> out;
   out.reserve(rows.size());
+  DamagedRows damaged("Stage", tableName);
   for (size_t r = 0; r < rows.size(); ++r) {
     RowReader in(rows[r]);
     std::optional<int> stage = in.TryInt("Stage");
     if (!stage) {
       // A row read as stage 0 would stand in for the real stage 0 in every lookup.
-      in.Report("Stage", tableName, r, "row left out");
+      damaged.Add(in, r, "row left out");
       continue;
     }
     StageInfo s;
@@ -119,7 +160,7 @@ std::vector<StageInfo> ReadStageTable(const CSVRows& rows, std::string_view tabl
       s.m_iEnemyMvType[k] = in.Int(Col("En", k, "MvType"));
       s.m_iEnemyWaitType[k] = in.Int(Col("En", k, "WaitType"));
     }
-    in.Report("Stage", tableName, r, "read as 0");
+    damaged.Add(in, r, "read as 0");
     out.push_back(std::move(s));
   }
   return out;
@@ -128,11 +169,12 @@ std::vector<StageInfo> ReadStageTable(const CSVRows& rows, std::string_view tabl
 std::vector<ObjectInfo> ReadObjectTable(const CSVRows& rows, std::string_view tableName) {
   std::vector<ObjectInfo> out;
   out.reserve(rows.size());
+  DamagedRows damaged("Object", tableName);
   for (size_t r = 0; r < rows.size(); ++r) {
     RowReader in(rows[r]);
     std::optional<int> stage = in.TryInt("Stage");
     if (!stage) {
-      in.Report("Object", tableName, r, "row left out");
+      damaged.Add(in, r, "row left out");
       continue;
     }
     ObjectInfo o;
@@ -143,15 +185,23 @@ std::vector<ObjectInfo> ReadObjectTable(const CSVRows& rows, std::string_view ta
       o.m_iObjectX[k] = in.Int(Col("Object", k, "X"));
       o.m_iObjectY[k] = in.Int(Col("Object", k, "Y"));
     }
-    in.Report("Object", tableName, r, "read as 0");
+    damaged.Add(in, r, "read as 0");
     out.push_back(std::move(o));
   }
   return out;
 }
 
+std::optional<std::string> LoadShippedTableText(std::string_view name) {
+  if (!CSVFolder::IsPlainTableName(name)) return std::nullopt;
+  // The name alone first, as the tool's tables were first looked up; asked quietly, since the
+  // game's own tables are only in "Info/".
+  if (HasResourceFile("", name)) return eng::Resources::LoadText(name);
+  return eng::Resources::LoadText("Info/" + std::string(name));
+}
+
 std::optional<std::string> LoadTableText(std::string_view name) {
   if (!CSVFolder::IsPlainTableName(name)) {
-    eng::LogWarning("Table \"" + std::string(name) + "\" refused: a table name may not leave its folder");
+    eng::LogWarning("Table \"" + CellForLog(name, 80) + "\" refused: a table name may not leave its folder");
     return std::nullopt;
   }
   const eng::World* world = eng::World::Current();
@@ -163,8 +213,10 @@ std::optional<std::string> LoadTableText(std::string_view name) {
       std::string error;
       if (auto text = eng::ReadFile(file, &error)) return text;
       eng::LogWarning("Table file " + file.string() + " could not be read: " + error);
+      return std::nullopt;  // not the shipped table in its place: the tool would save over the file
     }
-    return eng::Resources::LoadText(name);
+    // Not edited yet: the table the game ships with.
+    return LoadShippedTableText(name);
   }
   return eng::Resources::LoadText("Info/" + std::string(name));
 }

@@ -18,8 +18,12 @@ std::vector<StageInfo> ReadStageTable(const CSVRows& rows, std::string_view tabl
 std::vector<ObjectInfo> ReadObjectTable(const CSVRows& rows, std::string_view tableName);
 
 // The text of the table called name: the resource "Info/{name}" in play; in the setting tool
-// the tool's own file name + ".csv" in the CSV folder, else the resource "{name}". None (logged)
-// when there is no such table or the name is not a plain table name.
+// the tool's own file name + ".csv" in the CSV folder, else the table the game ships with
+// (LoadShippedTableText). None (logged) when there is no such table, the tool's file cannot be
+// read, or the name is not a plain table name.
 std::optional<std::string> LoadTableText(std::string_view name);
+// The shipped table the tool opens when it has no file of that name yet: the resource "{name}",
+// else "Info/{name}". None (logged) when neither exists.
+std::optional<std::string> LoadShippedTableText(std::string_view name);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "tool/tool_ui.h"
 
 namespace tool {
 namespace {
@@ -67,7 +68,8 @@ void CSVManager::SaveCSVFile() {
                 true);
     return;
   }
-  ShowMessage("Saved " + std::to_string(m_pLines.size() - 1) + " records to " + fileName, false);
+  ShowMessage("Saved " + ui::CountOf(static_cast<int>(m_pLines.size()) - 1, "record", "records") + " to " + fileName,
+              false);
 }
 
 void CSVManager::LoadCSVFile() {

@@ -20,11 +20,12 @@ void SettingMouseFollow::OnEnable() {
 void SettingMouseFollow::Update() {
   eng::Input& in = world().input();
   bool changed = false;
-  if (in.GetKeyDown(eng::KeyCode::Keypad4)) {
+  // Up and Down as well as the keypad: most laptops have no keypad.
+  if (in.GetKeyDown(eng::KeyCode::Keypad4) || in.GetKeyDown(eng::KeyCode::DownArrow)) {
     m_iNowEnemy = std::max(m_iNowEnemy - 1, 0);
     changed = true;
   }
-  if (in.GetKeyDown(eng::KeyCode::Keypad6)) {
+  if (in.GetKeyDown(eng::KeyCode::Keypad6) || in.GetKeyDown(eng::KeyCode::UpArrow)) {
     m_iNowEnemy = std::min(m_iNowEnemy + 1, m_iType == 0 ? m_iMaxEnemy : m_iMaxItem);
     changed = true;
   }

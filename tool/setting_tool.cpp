@@ -6,11 +6,14 @@
 #include <optional>
 
 #include "core/global.h"
+#include "core/stage_table.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "tool/setting_arrow.h"
 #include "tool/setting_enemy.h"
 #include "tool/setting_object.h"
+#include "tool/tool_ui.h"
 
 namespace tool {
 namespace {
@@ -22,6 +25,14 @@ constexpr float kScrollPerFrame = 4;
 std::string FieldText(const eng::Handle<eng::InputField>& f) { return f ? f->text() : std::string(); }
 void SetFieldText(const eng::Handle<eng::InputField>& f, std::string text) {
   if (f) f->SetText(std::move(text));
+}
+
+// Sets a field from a cell read from a file; counts the cells the field could not hold as they
+// are (a "<br>" read as a line break, other control characters), since a save writes them without.
+void SetFieldFromCell(const eng::Handle<eng::InputField>& f, const std::string& text, int& altered) {
+  if (!f) return;
+  f->SetText(text);
+  if (f->text() != text) ++altered;
 }
 
 // A whole number as the tables read one (blanks around and a sign allowed, 32 bits).
@@ -61,10 +72,7 @@ void Show(const eng::Handle<eng::GameObject>& o, bool on) {
 
 }  // namespace
 
-SettingTool* SettingTool::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<SettingTool>("SettingTool") : nullptr;
-}
+SettingTool* SettingTool::Instance() { return eng::FoundOrCreated<SettingTool>("SettingTool"); }
 
 // ---- lifecycle
 
@@ -288,6 +296,7 @@ void SettingTool::OnClickReleaseEnemy() {
     if (h) world().Destroy(h.get());
   EnemyList.clear();
   m_iIndexCounter = 1;
+  ClearSelection();
 }
 
 void SettingTool::OnClickReleaseObject() {
@@ -295,6 +304,15 @@ void SettingTool::OnClickReleaseObject() {
     if (h) world().Destroy(h.get());
   ObjectList.clear();
   m_iIndexCounterObject = 1;
+  ClearSelection();
+}
+
+// The arrow would otherwise point at an empty place, and Delete would take the next marker
+// placed under the old index.
+void SettingTool::ClearSelection() {
+  if (!m_pArrow) return;
+  m_pArrow->RemoveArrow();
+  m_pArrow->m_iSelectEnemyIndex = 0;
 }
 
 void SettingTool::OnClickBackGroundApply() {
@@ -367,91 +385,176 @@ CsvLine SettingTool::EditorRow() {
   return row;
 }
 
-bool SettingTool::WriteLines(const std::string& fileName, const std::vector<CsvLine>& lines, bool append) {
+bool SettingTool::CheckedTablePath(const std::string& fileName, std::filesystem::path& file) {
   constexpr std::string_view kExt = ".csv";
   const bool hasExt = fileName.size() > kExt.size() && fileName.ends_with(kExt);
   const std::string stem = hasExt ? fileName.substr(0, fileName.size() - kExt.size()) : fileName;
   if (!hasExt || !IsValidTableFileName(stem)) {
-    ShowMessage("\"" + fileName + "\" is not a usable table file name; nothing written", true);
+    ShowMessage("\"" + core::CellForLog(fileName) + "\" is not a usable table file name; nothing written", true);
     return false;
   }
-  if (const std::string* bad = FirstUnplainCell(lines)) {
-    ShowMessage("The text \"" + *bad + "\" holds a comma, quote, backslash or line break, which the table cannot keep; "
-                "nothing written", true);
-    return false;
-  }
-  std::string bytes;
-  for (const CsvLine& line : lines) bytes += JoinLine(line);
-  const std::filesystem::path file = TableFilePath(stem);
-  std::string error;
-  const bool ok = append ? AppendToFile(file, bytes, &error) : ReplaceFile(file, bytes, &error);
-  if (!ok) {
-    ShowMessage("Could not write " + fileName + " (" + error + "); the file on disk is unchanged", true);
-    return false;
-  }
+  file = TableFilePath(stem);
   return true;
 }
 
+bool SettingTool::CheckedCells(const std::vector<CsvLine>& lines) {
+  const std::string* bad = FirstUnplainCell(lines);
+  if (!bad) return true;
+  ShowMessage("The text \"" + core::CellForLog(*bad) + "\" holds a comma, quote, backslash or line break, which the "
+              "table cannot keep; nothing written",
+              true);
+  return false;
+}
+
+bool SettingTool::Replace(const std::string& fileName, const std::filesystem::path& file, const std::string& bytes) {
+  std::string error;
+  if (ReplaceFile(file, bytes, &error)) return true;
+  ShowMessage("Could not write " + fileName + " (" + error + "); the file on disk is unchanged", true);
+  return false;
+}
+
+TableKind SettingTool::ModeKind() const { return m_iPutType == 1 ? TableKind::Object : TableKind::Stage; }
+
+std::string SettingTool::WrongKindText(const std::string& fileName, TableKind found) const {
+  std::string text = fileName + " is a" + std::string(found == TableKind::Object ? "n " : " ") + KindName(found) +
+                     ", not the " + KindName(ModeKind()) + " of " + (m_iPutType == 1 ? "object" : "enemy") + " mode";
+  if (found == TableKind::Stage) text += " (Home switches to enemies)";
+  if (found == TableKind::Object) text += " (End switches to objects)";
+  return text;
+}
+
+std::optional<SettingTool::TableSource> SettingTool::ReadTableSource(const std::string& name) {
+  const std::filesystem::path file = TableFilePath(name);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::string error;
+    std::optional<std::string> text = ReadTableFile(file, &error);
+    if (!text) {
+      ShowMessage("Could not read " + name + ".csv (" + error + "); nothing loaded or written", true);
+      return std::nullopt;
+    }
+    return TableSource{std::move(*text), false};
+  }
+  if (std::optional<std::string> text = core::LoadShippedTableText(name)) return TableSource{std::move(*text), true};
+  ShowMessage("There is no table file " + name + ".csv in " + core::CSVFolder::GetCSVFolder() +
+                  " and no shipped table " + name + "; nothing loaded",
+              true);
+  return std::nullopt;
+}
+
 bool SettingTool::SaveCSVTitleFile(const std::string& fileName) {
+  std::filesystem::path file;
+  if (!CheckedTablePath(fileName, file)) return false;
   m_pLines.clear();
   m_pLines.push_back(m_iPutType == 1 ? ObjectHeader() : StageHeader());
-  if (!WriteLines(fileName, m_pLines, false)) return false;
+  if (!Replace(fileName, file, JoinLine(m_pLines[0]))) return false;
   ShowMessage("Started " + fileName + " with its header line", false);
   return true;
 }
 
 bool SettingTool::SaveCSVCharFile(const std::string& fileName) {
+  std::filesystem::path file;
+  if (!CheckedTablePath(fileName, file)) return false;
   CsvLine row = EditorRow();
   std::optional<int> stage = WholeNumber(row[0]);
   if (!stage) {
     // The game finds rows by stage number; a row without one is never read.
-    ShowMessage("The stage must be a whole number (\"" + row[0] + "\"); nothing written", true);
+    ShowMessage("The stage must be a whole number (\"" + core::CellForLog(row[0]) + "\"); nothing written", true);
     return false;
   }
   m_pLines.clear();
   m_pLines.push_back(std::move(row));
-  if (!WriteLines(fileName, m_pLines, true)) return false;
+  if (!CheckedCells(m_pLines)) return false;
+  std::string error;
+  TableKind found = TableKind::None;
+  switch (AppendToTable(file, m_iPutType == 1 ? ObjectHeader() : StageHeader(), JoinLine(m_pLines[0]), &error,
+                        &found)) {
+    case AppendResult::Written: break;
+    case AppendResult::TooLarge:
+      ShowMessage(fileName + " is larger than a table may hold (" + std::to_string(core::CSVReader::kMaxTableBytes) +
+                      " bytes); nothing written",
+                  true);
+      return false;
+    case AppendResult::OtherTable:
+      ShowMessage(WrongKindText(fileName, found) + "; nothing written", true);
+      return false;
+    case AppendResult::ReadFailed:
+      ShowMessage("Could not read " + fileName + " (" + error + "); nothing written, so none of its rows are lost",
+                  true);
+      return false;
+    case AppendResult::WriteFailed:
+      ShowMessage("Could not write " + fileName + " (" + error + "); the file on disk is unchanged", true);
+      return false;
+  }
   const int placed = m_iPutType == 1 ? GetObjectCount() : GetEnemyCount();
   std::string note = "Added stage " + m_pLines[0][0] + " to " + fileName;
+  if (found == TableKind::None) note += " (a new table: its header line came first)";
   if (placed > core::MAX_SLOT)
     note += " (only the first " + std::to_string(core::MAX_SLOT) + " of " + std::to_string(placed) + " markers fit a row)";
   ShowMessage(note, placed > core::MAX_SLOT);
   return true;
 }
 
-// The whole table is made first and written once, header included, so a refusal or a failed
-// write leaves the old file whole.
+// The table is rewritten from its text as it is now, line by line: every row that is not the
+// edited stage stays exactly as it was and where it was, whatever gaps the stage numbers have.
+// The whole file is made first and written once, so a refusal or a failed write leaves it whole.
 bool SettingTool::SaveModifyCSVCharFile(int stage, const std::string& fileName) {
-  core::Global* g = core::Global::Instance();
-  if (!g) return false;
-  m_pLines.clear();
-  m_pLines.push_back(m_iPutType == 1 ? ObjectHeader() : StageHeader());
-  bool editedWritten = false;
-  int a = 0;
-  for (; a < 100; ++a) {
-    if (a == stage) {
-      m_pLines.push_back(EditorRow());
-      editedWritten = true;
-    } else if (m_iPutType == 1) {
-      const core::ObjectInfo* o = g->GetObjectInfo(a);
-      if (!o) break;
-      m_pLines.push_back(ObjectRow(*o));
-    } else {
-      const core::StageInfo* s = g->GetStageInfo(a);
-      if (!s) break;
-      m_pLines.push_back(StageRow(*s));
-    }
-  }
-  if (!WriteLines(fileName, m_pLines, false)) return false;
-  const int rows = static_cast<int>(m_pLines.size()) - 1;
-  if (editedWritten)
-    ShowMessage("Rewrote " + fileName + ": " + std::to_string(rows) + " stages, stage " + std::to_string(stage) +
-                    " from the editor",
-                false);
-  else
-    ShowMessage("Rewrote " + fileName + " with stages 0 to " + std::to_string(a - 1) + "; stage " +
-                    std::to_string(stage) + " was not written because the table has no stage " + std::to_string(a),
+  std::filesystem::path file;
+  if (!CheckedTablePath(fileName, file)) return false;
+  const std::string name = fileName.substr(0, fileName.size() - 4);
+  std::optional<TableSource> source = ReadTableSource(name);
+  if (!source) return false;
+  if (source->text.size() > core::CSVReader::kMaxTableBytes) {
+    ShowMessage(fileName + " holds " + std::to_string(source->text.size()) + " bytes, more than a table may hold; " +
+                    "left unchanged",
                 true);
+    return false;
+  }
+  if (const TableKind found = KindOfTable(source->text); found != ModeKind()) {
+    ShowMessage(WrongKindText(fileName, found) + "; left unchanged", true);
+    return false;
+  }
+  m_pLines.clear();
+  m_pLines.push_back(EditorRow());
+  if (!CheckedCells(m_pLines)) return false;
+  const std::string edited = JoinLine(m_pLines[0]);
+
+  // The row the edit takes the place of: the table's row of that stage (the game reads the first),
+  // else, for a stage the table lacks, the first higher stage, so a table in order stays in order.
+  std::vector<std::string_view> lines = core::CSVReader::SplitLines(source->text);
+  size_t same = 0, higher = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const core::CSVValue key =
+        core::CSVValue::FromText(core::CSVReader::CleanField(core::CSVReader::SplitFields(lines[i], 1)[0]));
+    if (!key.IsInt()) continue;
+    if (!same && key.AsInt() == stage) same = i;
+    if (!higher && key.AsInt() > stage) higher = i;
+  }
+  const bool replaced = same != 0;
+  const size_t at = replaced ? same : higher;  // 0: after the last row
+  std::string bytes = JoinLine(m_iPutType == 1 ? ObjectHeader() : StageHeader());
+  int rows = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (i == at) {
+      bytes += edited;
+      ++rows;
+      if (replaced) continue;
+    }
+    if (lines[i].empty()) continue;
+    bytes.append(lines[i]);
+    bytes += '\n';
+    ++rows;
+  }
+  if (at == 0) {
+    bytes += edited;
+    ++rows;
+  }
+  if (!Replace(fileName, file, bytes)) return false;
+  std::string note = "Rewrote " + fileName + ": " + ui::CountOf(rows, "stage", "stages") + ", stage " +
+                     std::to_string(stage) + (replaced ? " from the editor" : " added from the editor (it was not in the table)");
+  if (source->shipped) note += "; the shipped table is unchanged";
+  ShowMessage(note, false);
   return true;
 }
 
@@ -473,14 +576,23 @@ void SettingTool::SaveModify() {
   const std::string stageText = FieldText(m_pStage);
   std::optional<int> stage = WholeNumber(stageText);
   if (!stage) {
-    ShowMessage("The stage must be a whole number (\"" + stageText + "\"); " + name + ".csv left unchanged", true);
+    ShowMessage("The stage must be a whole number (\"" + core::CellForLog(stageText) + "\"); " + name +
+                    ".csv left unchanged",
+                true);
     return;
   }
-  // The rewrite copies every other stage from the table last loaded; with none loaded it would
-  // leave only the edited stage, or nothing, in the file.
-  if (m_szLoadedTable[m_iPutType == 1 ? 1 : 0].empty()) {
+  // The edit belongs to the table it was loaded from; put into another table it would stand for
+  // a stage of a different area.
+  const std::string& loaded = m_szLoadedTable[m_iPutType == 1 ? 1 : 0];
+  if (loaded.empty()) {
     ShowMessage(std::string("Load a ") + (m_iPutType == 1 ? "object" : "stage") + " table first; " + name +
                     ".csv left unchanged",
+                true);
+    return;
+  }
+  if (loaded != name) {
+    ShowMessage("Replace writes into the table last loaded, " + loaded + ", not " + name + ": load " + name +
+                    " first; " + name + ".csv left unchanged",
                 true);
     return;
   }
@@ -493,15 +605,24 @@ void SettingTool::LoadButton() {
   if (stageText.empty() || typedName.empty()) return;
   std::string name;
   if (!CheckedFileName(name)) return;
-  // Checked before anything is released, so a mistyped name does not clear the editor.
-  std::optional<core::CSVRows> rows = core::CSVFileReader::ReadCSVFile(name);
-  if (!rows) {
-    ShowMessage("There is no table file " + name + ".csv in " + core::CSVFolder::GetCSVFolder() + "; nothing loaded",
+  // Checked before anything is released, so a mistyped name or the wrong mode does not clear the
+  // editor.
+  std::optional<TableSource> source = ReadTableSource(name);
+  if (!source) return;
+  core::CSVReadReport report;
+  core::CSVRows rows = core::CSVFileReader::ReadCSVText(source->text, name, &report);
+  if (report.tooLarge) {
+    ShowMessage(name + ".csv holds " + std::to_string(source->text.size()) +
+                    " bytes, more than a table may hold; nothing loaded",
                 true);
     return;
   }
+  if (const TableKind found = KindOfTable(source->text); found != ModeKind()) {
+    ShowMessage(WrongKindText(name + ".csv", found) + "; nothing loaded", true);
+    return;
+  }
   core::Global* g = core::Global::Instance();
-  m_pRows = std::move(*rows);
+  m_pRows = std::move(rows);
   const core::CSVRow* row = nullptr;
   for (const core::CSVRow& r : m_pRows) {
     auto it = r.find("Stage");
@@ -510,8 +631,10 @@ void SettingTool::LoadButton() {
       break;
     }
   }
+  if (m_pArrow) m_pArrow->RemoveArrow();
   int problems = 0;
   int placed = 0;
+  int altered = 0;
   if (m_iPutType == 1) {
     OnClickReleaseObject();
     if (g) g->LoadObjectInfo(name);
@@ -530,13 +653,13 @@ void SettingTool::LoadButton() {
     if (g) g->LoadStageInfo(name);
     m_szLoadedTable[0] = name;
     if (row) {
-      SetFieldText(m_pLastStage, CellText(*row, "Last"));
-      SetFieldText(m_pStageStart, CellText(*row, "Start"));
-      SetFieldText(m_pEndStage, CellText(*row, "End"));
-      SetFieldText(m_pBackBgName, CellText(*row, "BackBg"));
+      SetFieldFromCell(m_pLastStage, CellText(*row, "Last"), altered);
+      SetFieldFromCell(m_pStageStart, CellText(*row, "Start"), altered);
+      SetFieldFromCell(m_pEndStage, CellText(*row, "End"), altered);
+      SetFieldFromCell(m_pBackBgName, CellText(*row, "BackBg"), altered);
       for (int i = 0; i < core::MAX_SCREEN; ++i) {
-        SetFieldText(m_pBgName[i], CellText(*row, Col("Stage", i)));
-        SetFieldText(m_pBgStop[i], CellText(*row, Col("Stage", i, "Stop")));
+        SetFieldFromCell(m_pBgName[i], CellText(*row, Col("Stage", i)), altered);
+        SetFieldFromCell(m_pBgStop[i], CellText(*row, Col("Stage", i, "Stop")), altered);
       }
       const int count = std::clamp(CellInt(*row, "MaxEnemy", problems), 0, core::MAX_SLOT);
       for (int k = 0; k < count; ++k) {
@@ -552,14 +675,21 @@ void SettingTool::LoadButton() {
     }
     OnClickBackGroundApply();
   }
+  const std::string from = source->shipped ? "the shipped table " + name : name + ".csv";
   if (!row) {
-    ShowMessage("No stage \"" + stageText + "\" in " + name + ".csv; nothing placed", true);
+    ShowMessage("No stage \"" + core::CellForLog(stageText) + "\" in " + from + "; nothing placed", true);
     return;
   }
-  std::string note = "Loaded stage " + stageText + " of " + name + ".csv: " + std::to_string(placed) +
-                     (m_iPutType == 1 ? " objects" : " enemies");
-  if (problems > 0) note += " (" + std::to_string(problems) + " cells were not whole numbers and read as 0)";
-  ShowMessage(note, problems > 0);
+  std::string note = "Loaded stage " + stageText + " of " + from + ": " +
+                     (m_iPutType == 1 ? ui::CountOf(placed, "object", "objects") : ui::CountOf(placed, "enemy", "enemies"));
+  if (problems > 0) note += " (" + ui::CountOf(problems, "cell was", "cells were") + " not a whole number and read as 0)";
+  if (altered > 0)
+    note += " (" + ui::CountOf(altered, "cell held", "cells held") +
+            " a line break or control character, which a field drops: a save writes the text without)";
+  if (report.linesLeftOut > 0)
+    note += " (only the first " + std::to_string(core::CSVReader::kMaxTableRows) + " rows were read)";
+  if (source->shipped) note += "; Replace saves the edit as " + name + ".csv in the CSV folder";
+  ShowMessage(note, problems > 0 || altered > 0 || report.linesLeftOut > 0);
 }
 
 }  // namespace tool

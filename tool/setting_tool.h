@@ -3,7 +3,9 @@
 // markers), the view that scrolls over the stage, and the file buttons that load one stage of a
 // table file and write the stage and object tables into the CSV folder.
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,9 +100,21 @@ class SettingTool : public eng::Script {
   void Prune();  // drops list entries whose marker is gone
   // The name typed in m_pFileName when the tool accepts it; a message otherwise.
   bool CheckedFileName(std::string& name);
-  // Writes the lines as the whole file (or appended); false with a message when the name is
-  // not accepted, a cell cannot be written or the write fails.
-  bool WriteLines(const std::string& fileName, const std::vector<CsvLine>& lines, bool append);
+  // Each false with a message: the name + ".csv" typed is not accepted; a cell the table cannot
+  // keep; the write failed.
+  bool CheckedTablePath(const std::string& fileName, std::filesystem::path& file);
+  bool CheckedCells(const std::vector<CsvLine>& lines);
+  bool Replace(const std::string& fileName, const std::filesystem::path& file, const std::string& bytes);
+  void ClearSelection();
+  TableKind ModeKind() const;
+  std::string WrongKindText(const std::string& fileName, TableKind found) const;
+  // The text of a table: the tool's file in the CSV folder, else the table the game ships with
+  // (shipped). None, with a message, when there is neither or the file cannot be read.
+  struct TableSource {
+    std::string text;
+    bool shipped = false;
+  };
+  std::optional<TableSource> ReadTableSource(const std::string& name);
 
   std::vector<CsvLine> m_pLines;  // the lines of the write in progress
   core::CSVRows m_pRows;          // the rows last read from a file

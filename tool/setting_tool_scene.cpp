@@ -19,7 +19,9 @@ namespace tool {
 namespace {
 
 constexpr float kScreenWidth = 400;  // world units per stage screen
-constexpr float kRowHeight = 56;
+// Eighteen rows of fields fit the panel's 940 units, so every screen's row is in sight.
+constexpr float kRowHeight = 50;
+constexpr float kFieldHeight = 44;
 
 eng::SpriteRenderer* WorldSprite(eng::GameObject* o, const std::string& atlas, const std::string& name, int order) {
   auto* spr = o->AddScript<eng::SpriteRenderer>();
@@ -61,7 +63,7 @@ eng::InputField* Row(eng::World& w, eng::GameObject* content, int row, const std
                      const std::string& caption, const std::string& text = "") {
   const float y = -30 - kRowHeight * static_cast<float>(row);
   ui::Label(w, content, name + "Label", {-230, y}, 200, caption);
-  return ui::Field(w, content, name, {105, y}, {250, 46}, text);
+  return ui::Field(w, content, name, {105, y}, {250, kFieldHeight}, text);
 }
 
 }  // namespace
@@ -133,8 +135,8 @@ void BuildSettingToolScene(eng::World& w) {
     const float y = -30 - kRowHeight * static_cast<float>(row);
     const std::string n = std::to_string(i);
     ui::Label(w, content, "BgLabel" + n, {-230, y}, 200, "Screen " + n + " / stop");
-    t->m_pBgName[i] = ui::Field(w, content, "BgName" + n, {60, y}, {170, 46});
-    t->m_pBgStop[i] = ui::Field(w, content, "BgStop" + n, {195, y}, {70, 46});
+    t->m_pBgName[i] = ui::Field(w, content, "BgName" + n, {60, y}, {170, kFieldHeight});
+    t->m_pBgStop[i] = ui::Field(w, content, "BgStop" + n, {195, y}, {70, kFieldHeight});
   }
 
   ui::Label(w, canvas, "EnemyCountLabel", {-420, 500}, 160, "Enemies:");
@@ -143,7 +145,7 @@ void BuildSettingToolScene(eng::World& w) {
   t->m_pMessage->wrap = true;
   t->m_pMessage->size.y = 70;
   ui::Label(w, canvas, "ToolHelp", {-420, -410}, 1360,
-            "Home: enemies   End: objects   Ctrl+click: place   Keypad 4/6: kind   "
+            "Home: enemies   End: objects   Ctrl+click: place   Up/Down or keypad 6/4: kind   "
             "Page Up/Down: select   Left/Right: scroll",
             20);
 

@@ -1,6 +1,7 @@
 #include "tool/table_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <system_error>
 
@@ -11,6 +12,8 @@ namespace tool {
 namespace {
 
 std::string Num(int v) { return std::to_string(v); }
+
+std::atomic<bool> g_readFault{false};
 
 }  // namespace
 
@@ -96,18 +99,63 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std:
   return eng::WriteFileAtomic(file, bytes, error);
 }
 
-bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+TableKind KindOfTable(std::string_view text) {
+  if (text.find_first_not_of("\r\n") == std::string_view::npos) return TableKind::None;
+  std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
+  CsvLine names;
+  for (std::string_view f : core::CSVReader::SplitFields(first, kLineFields + 1))
+    names.push_back(core::CSVReader::CleanField(f));
+  while (!names.empty() && names.back().empty()) names.pop_back();
+  if (names == StageHeader()) return TableKind::Stage;
+  if (names == ObjectHeader()) return TableKind::Object;
+  return TableKind::Other;
+}
+
+std::string KindName(TableKind kind) {
+  switch (kind) {
+    case TableKind::None: return "empty file";
+    case TableKind::Stage: return "stage table";
+    case TableKind::Object: return "object table";
+    case TableKind::Other: break;
+  }
+  return "table of other columns";
+}
+
+std::optional<std::string> ReadTableFile(const std::filesystem::path& file, std::string* error) {
+  if (g_readFault.load()) {
+    if (error) *error = "read failed (test fault)";
+    return std::nullopt;
+  }
+  return eng::ReadFile(file, error);
+}
+
+void SetTableReadFaultForTests(bool fail) { g_readFault.store(fail); }
+
+AppendResult AppendToTable(const std::filesystem::path& file, const CsvLine& header, std::string_view rowBytes,
+                           std::string* error, TableKind* found) {
   std::string text;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    std::optional<std::string> old = eng::ReadFile(file, error);
+    std::optional<std::string> old = ReadTableFile(file, error);
     // Unreadable: writing now would replace rows we could not keep.
-    if (!old) return false;
+    if (!old) return AppendResult::ReadFailed;
+    // The game would not read a row added to it.
+    if (old->size() > core::CSVReader::kMaxTableBytes) return AppendResult::TooLarge;
     text = std::move(*old);
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';
   }
-  text.append(bytes);
-  return eng::WriteFileAtomic(file, text, error);
+  const TableKind kind = KindOfTable(text);
+  if (found) *found = kind;
+  if (kind == TableKind::None) {
+    text = JoinLine(header);
+  } else if (kind != KindOfTable(JoinLine(header))) {
+    // Under another header the row's values would be read as other columns.
+    return AppendResult::OtherTable;
+  } else if (text.back() != '\n' && text.back() != '\r') {
+    text += '\n';
+  }
+  text.append(rowBytes);
+  return eng::WriteFileAtomic(file, text, error) ? AppendResult::Written : AppendResult::WriteFailed;
 }
 
 }  // namespace tool

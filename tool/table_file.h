@@ -4,6 +4,7 @@
 // builds the whole new file first and replaces the old one atomically, so a failed write leaves
 // the previous file as it was.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,28 @@ bool IsValidTableFileName(std::string_view name);
 // name + ".csv" in the CSV folder.
 std::filesystem::path TableFilePath(std::string_view name);
 
+// Which table a text's first line heads: the stage table's columns, the object table's, or
+// neither (Other); None for an empty text. Trailing empty names are ignored.
+enum class TableKind { None, Stage, Object, Other };
+TableKind KindOfTable(std::string_view text);
+// "stage table", "object table", "table of other columns", "empty file".
+std::string KindName(TableKind kind);
+
+// The whole text of a table file the tool is about to rewrite or add to. None with the reason
+// when it cannot be read (then nothing may be written over it).
+std::optional<std::string> ReadTableFile(const std::filesystem::path& file, std::string* error);
+// Tests make the next reads of ReadTableFile fail, as an unreadable file would.
+void SetTableReadFaultForTests(bool fail);
+
 // Replaces the file with exactly these bytes (folder created as needed). False with the reason.
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
-// Adds the bytes at the end of the file (created when missing). The old text is read and the
-// whole file written anew, so a failure leaves it as it was; a last line without its line break
-// gets one first, so the new row never joins it.
-bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
+
+enum class AppendResult { Written, ReadFailed, TooLarge, OtherTable, WriteFailed };
+// Adds a row at the end of a table file. A missing or empty file gets the header first, so the
+// row is read as a row; a file headed by other columns is left alone (OtherTable), as is one
+// that cannot be read or is larger than the readers take (TooLarge). The old text is read and the whole file written anew, so a failure
+// leaves it as it was; a last line without its line break gets one first.
+AppendResult AppendToTable(const std::filesystem::path& file, const CsvLine& header, std::string_view rowBytes,
+                           std::string* error, TableKind* found = nullptr);
 
 }  // namespace tool

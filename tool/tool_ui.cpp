@@ -5,6 +5,10 @@
 
 namespace tool::ui {
 
+std::string CountOf(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 eng::Text* Label(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec2 pos, float width,
                  const std::string& text, float fontSize) {
   eng::GameObject* o = w.CreateObject(name, parent);

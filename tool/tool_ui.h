@@ -3,6 +3,7 @@
 // UI kit's sprites.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/text.h"
 
 namespace tool::ui {
+
+// "1 stage", "3 stages".
+std::string CountOf(int n, std::string_view one, std::string_view many);
 
 // A label whose rectangle's left edge sits at `pos` (its vertical middle on pos.y).
 eng::Text* Label(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec2 pos, float width,

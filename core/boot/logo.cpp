@@ -1,6 +1,7 @@
 #include "core/boot/logo.h"
 
 #include "core/global.h"
+#include "engine/instance.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -8,19 +9,11 @@
 
 namespace core {
 
-Logo* Logo::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<Logo>() : nullptr;
-}
+Logo* Logo::Instance() { return eng::Registered<Logo>(); }
 
 void Logo::Awake() {
+  eng::RegisterInSceneByName(this, "Logo");
   eng::World& w = world();
-  if (!w.GetInstance<Logo>()) {
-    gameObject()->name = "Logo";
-    eng::GameObject* named = w.Find("Logo");
-    Logo* found = named ? named->GetScript<Logo>() : nullptr;
-    w.SetInstance<Logo>(found ? found : this);
-  }
   // The boot asks for 1920 x 1080 full screen; the desktop window keeps the canvas and leaves
   // full screen to the player.
   eng::Screen::SetResolution(1920, 1080, true);
@@ -30,9 +23,7 @@ void Logo::Awake() {
   StartRoutine(LogoSequence());
 }
 
-void Logo::OnDestroy() {
-  if (world().GetInstance<Logo>() == this) world().SetInstance<Logo>(nullptr);
-}
+void Logo::OnDestroy() { eng::Unregister(this); }
 
 eng::Routine Logo::LogoSequence() {
   co_await eng::WaitSeconds(0.5f);

@@ -194,13 +194,17 @@ class Compiler {
       auto frame = Int(t[1], line, "frame", 0, kMaxCount);
       auto attack = Int(t[2], line, "attack");
       auto x1 = Int(t[3], line, "x1");
-      auto y1 = Int(t[4], line, "y1");
+      auto y1 = Int(t[4], line, "y1", -32767);
       auto x2 = Int(t[5], line, "x2");
-      auto y2 = Int(t[6], line, "y2");
+      auto y2 = Int(t[6], line, "y2", -32767);
       if (!frame || !attack || !x1 || !y1 || !x2 || !y2) return;
+      // The overlap tests want the low corner first; a swapped pair would never hit.
+      if (*x1 > *x2 || *y1 > *y2) return Error(line, "hit box corners go from X1 Y1 (back, low) to X2 Y2 (front, high)");
       SrcHit h;
       h.line = line;
-      h.box = ColRecord{*attack, *x1, *y1, *x2, *y2, "0"};
+      // The source gives heights above the feet; the table stores them as the players read
+      // them (top = feet - Y), so a box above the feet is stored with negative Y.
+      h.box = ColRecord{*attack, *x1, -*y1, *x2, -*y2, "0"};
       if (t.size() == 8) {
         if (!Text(t[7], line, "hit value")) return;
         if (t[7].text.size() > static_cast<std::size_t>(Parse::kMaxStringBytes))

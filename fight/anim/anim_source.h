@@ -8,7 +8,9 @@
 //   frame 12 -4 0 2       sprite x y ticks; sprite "hold" holds time without a picture,
 //                         "none" is an empty cell (only at the end of a sequence)
 //   last 2                optional: the last frame played (default: the sequence's last frame)
-//   hit 1 3 20 90 70 60 0.5   frame attack x1 y1 x2 y2 [value, default 0]
+//   hit 1 3 20 60 70 90 0.5   frame attack x1 y1 x2 y2 [value, default 0]: x from the feet
+//                         toward the facing, y as height above the feet, (x1, y1) the back low
+//                         corner; stored with the heights negated (the table's y is feet - Y)
 //
 // Sequences not given are empty; a frame without a hit line has attack 0 and no edges. The
 // hit-box table has one row per sequence and one box per cell.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/instance.h"
 #include "engine/world.h"
 
 namespace fight {
@@ -42,19 +43,10 @@ Parse* Parse::Instance() {
     static Parse detached;
     return &detached;
   }
-  return w->FindOrCreateInstance<Parse>("Parse");
+  return eng::FoundOrCreated<Parse>("Parse");
 }
 
-void Parse::Awake() {
-  eng::World& w = world();
-  Parse* current = w.GetInstance<Parse>();
-  if (!current) {
-    w.SetInstance(this);
-    w.DontDestroyOnLoad(gameObject());
-  } else if (current != this) {
-    w.Destroy(this);
-  }
-}
+void Parse::Awake() { eng::RegisterSurviving(this); }
 
 std::uint8_t Parse::GetChar(std::span<const std::uint8_t> buffer, int pos) const {
   Need(buffer.size(), pos, 1, "GetChar");

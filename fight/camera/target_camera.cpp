@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/instance.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
 
@@ -13,18 +14,10 @@ float ClampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi
 
 }  // namespace
 
-TargetCamera* TargetCamera::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<TargetCamera>() : nullptr;
-}
+TargetCamera* TargetCamera::Instance() { return eng::Registered<TargetCamera>(); }
 
 void TargetCamera::Awake() {
-  if (!world().GetInstance<TargetCamera>()) {
-    gameObject()->name = "TargetCamera";
-    eng::GameObject* named = world().Find("TargetCamera");
-    TargetCamera* found = named ? named->GetScript<TargetCamera>() : nullptr;
-    world().SetInstance<TargetCamera>(found ? found : this);
-  }
+  eng::RegisterInSceneByName(this, "TargetCamera");
   m_bZoom = false;
 }
 

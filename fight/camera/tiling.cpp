@@ -12,11 +12,19 @@ void Tiling::Awake() {
   ownTransform = gameObject();
 }
 
-void Tiling::Start() {
+void Tiling::Start() { MeasureWidth(); }
+
+void Tiling::MeasureWidth() {
   if (eng::SpriteRenderer* r = GetScript<eng::SpriteRenderer>()) tileWidth = r->localBounds().w * 100;
 }
 
 void Tiling::Update() {
+  if (remeasure_) {
+    // The stage set-up releases the copies and then gives the tile its new picture.
+    remeasure_ = false;
+    MeasureWidth();
+    warnedNoWidth_ = false;
+  }
   if (hasALeftBuddy && hasARightBuddy) return;
   if (!viewCamera) return;
   if (tileWidth <= 0) {
@@ -34,9 +42,11 @@ void Tiling::Update() {
   if (c >= x + tileWidth * 0.5f - h - offsetX && !hasARightBuddy) {
     MakeBuddy(1);
     hasARightBuddy = true;
+    madeRight_ = true;
   } else if (c <= x - tileWidth * 0.5f + h + offsetX && !hasALeftBuddy) {
     MakeBuddy(-1);
     hasALeftBuddy = true;
+    madeLeft_ = true;
   }
 }
 
@@ -78,8 +88,17 @@ void Tiling::MakeBuddy(int side) {
 }
 
 void Tiling::Release() {
-  for (eng::GameObject* c : eng::Alive(clones)) world().Destroy(c);
+  // A copy's own copies are released with it: left alive, they would sit a stale tile further
+  // on while the released tile, its flags still set, never copied to that side again.
+  for (eng::GameObject* c : eng::Alive(clones)) {
+    if (Tiling* t = c->GetScript<Tiling>()) t->Release();
+    world().Destroy(c);
+  }
   clones.clear();
+  if (madeRight_) hasARightBuddy = false;
+  if (madeLeft_) hasALeftBuddy = false;
+  madeRight_ = madeLeft_ = false;
+  remeasure_ = true;
 }
 
 }  // namespace fight

@@ -22,7 +22,8 @@ class Tiling : public eng::Script {
   eng::Handle<eng::GameObject> ownTransform;
   std::vector<eng::Handle<eng::GameObject>> clones;
 
-  // Destroys the copies this tile made (not those the copies made).
+  // Destroys every copy this tile made, directly or through a copy, and forgets the buddy
+  // flags those copies set, so the tile (with its picture measured again) tiles afresh.
   void Release();
 
   void Awake() override;
@@ -31,7 +32,12 @@ class Tiling : public eng::Script {
 
  private:
   void MakeBuddy(int side);
+  void MeasureWidth();
   bool warnedNoWidth_ = false;
+  // The flags set by this tile's own copies; flags placed in the scene stay through a release.
+  bool madeRight_ = false;
+  bool madeLeft_ = false;
+  bool remeasure_ = false;
 };
 
 }  // namespace fight

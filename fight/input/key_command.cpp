@@ -1,19 +1,13 @@
 #include "fight/input/key_command.h"
 
 #include "core/global.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
 namespace fight {
 
-KeyCommand* KeyCommand::Instance() {
-  eng::World* w = eng::World::Current();
-  if (!w) {
-    eng::LogError("KeyCommand::Instance called with no world");
-    return nullptr;
-  }
-  return w->FindOrCreateInstance<KeyCommand>("KeyCommand");
-}
+KeyCommand* KeyCommand::Instance() { return eng::FoundOrCreated<KeyCommand>("KeyCommand"); }
 
 void KeyCommand::InitCommand() {
   CommandStream.fill(0);

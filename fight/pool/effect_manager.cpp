@@ -1,15 +1,13 @@
 #include "fight/pool/effect_manager.h"
 
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "fight/pool/p_manager.h"
 
 namespace fight {
 
-EffectManager* EffectManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<EffectManager>("EffectManager") : nullptr;
-}
+EffectManager* EffectManager::Instance() { return eng::FoundOrCreated<EffectManager>("EffectManager"); }
 
 void EffectManager::AddEffect(int kind, float x, float y, float order) {
   int index;

@@ -1,5 +1,6 @@
 #include "fight/pool/p_manager.h"
 
+#include "engine/instance.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
 #include "fight/pool/delay_effect.h"
@@ -9,18 +10,10 @@
 
 namespace fight {
 
-PManager* PManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<PManager>() : nullptr;
-}
+PManager* PManager::Instance() { return eng::Registered<PManager>(); }
 
 void PManager::Awake() {
-  if (!world().GetInstance<PManager>()) {
-    gameObject()->name = "PManager";
-    eng::GameObject* named = world().Find("PManager");
-    PManager* found = named ? named->GetScript<PManager>() : nullptr;
-    world().SetInstance<PManager>(found ? found : this);
-  }
+  eng::RegisterInSceneByName(this, "PManager");
   m_pPool = GetScript<eng::ObjectPool>();
   if (!m_pPool) eng::LogError("PManager: no object pool on '" + gameObject()->name + "'");
 }

@@ -8,10 +8,7 @@
 
 namespace fight {
 
-StageManager* StageManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<StageManager>("StageManager") : nullptr;
-}
+StageManager* StageManager::Instance() { return eng::FoundOrCreated<StageManager>("StageManager"); }
 
 void StageManager::OnEnable() {
   for (auto& piece : m_pBg) Show(piece, false);

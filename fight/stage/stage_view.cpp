@@ -1,16 +1,14 @@
 #include "fight/stage/stage_view.h"
 
 #include "core/sound_manager.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/tween/tween_position.h"
 #include "engine/world.h"
 
 namespace fight {
 
-StageView* StageView::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->FindOrCreateInstance<StageView>("StageView") : nullptr;
-}
+StageView* StageView::Instance() { return eng::FoundOrCreated<StageView>("StageView"); }
 
 void StageView::OnEnable() { ShowLabel(false); }
 

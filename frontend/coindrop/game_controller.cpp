@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/sound_manager.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "frontend/coindrop/confetti_effect.h"
@@ -14,13 +15,10 @@
 #include "frontend/coindrop/reward.h"
 #include "frontend/coindrop/rigidbody_2d.h"
 
-GameController* GameController::ins() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<GameController>() : nullptr;
-}
+GameController* GameController::ins() { return eng::Registered<GameController>(); }
 
 void GameController::Awake() {
-  if (!world().GetInstance<GameController>()) world().SetInstance<GameController>(this);
+  eng::RegisterInScene(this);
   if (eng::Text* t = dropCostText.get()) t->SetText(std::to_string(kDropCost));
   CreateCoin();
   StartRoutine(CountUpTotalsRoutine());
@@ -51,9 +49,7 @@ void GameController::Start() {
   StartSpawn(false);
 }
 
-void GameController::OnDestroy() {
-  if (world().GetInstance<GameController>() == this) world().SetInstance<GameController>(nullptr);
-}
+void GameController::OnDestroy() { eng::Unregister(this); }
 
 // ---------------------------------------------------------------- turn
 

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/instance.h"
 #include "engine/world.h"
 #include "frontend/coindrop/rigidbody_2d.h"
 
@@ -39,12 +40,10 @@ PhysicsWorld2D* PhysicsWorld2D::For(eng::World& w) {
   return w.FindOrCreateInstance<PhysicsWorld2D>("PhysicsWorld2D");
 }
 
-void PhysicsWorld2D::Awake() {
-  if (!world().GetInstance<PhysicsWorld2D>()) world().SetInstance<PhysicsWorld2D>(this);
-}
+void PhysicsWorld2D::Awake() { eng::RegisterInScene(this); }
 
 void PhysicsWorld2D::OnDestroy() {
-  if (world().GetInstance<PhysicsWorld2D>() == this) world().SetInstance<PhysicsWorld2D>(nullptr);
+  eng::Unregister(this);
   // The bodies go with the Box2D world; their scripts must not free them again.
   for (Rigidbody2D* b : m_pBodies) b->Forget();
   m_pBodies.clear();

@@ -12,6 +12,7 @@
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "core/sound_manager.h"
+#include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
@@ -46,17 +47,11 @@ void NextScene(const char* name) {
 
 }  // namespace
 
-TitleManager* TitleManager::Instance() {
-  eng::World* w = eng::World::Current();
-  return w ? w->GetInstance<TitleManager>() : nullptr;
-}
+TitleManager* TitleManager::Instance() { return eng::Registered<TitleManager>(); }
 
 void TitleManager::Awake() {
+  eng::RegisterInScene(this, "TitleManager");
   eng::World& w = world();
-  if (!w.GetInstance<TitleManager>()) {
-    gameObject()->name = "TitleManager";
-    w.SetInstance<TitleManager>(this);
-  }
   eng::Screen::SetResolution(1920, 1080, true);
   w.time().targetFrameRate = 60;
   eng::Screen::SetNeverSleep(true);
@@ -85,9 +80,7 @@ void TitleManager::OnEnable() {
   for (auto* o : {&m_pMiniGameMenu, &m_pOptionMenu, &m_pMenuCharacter, &m_pMenuShop}) SetShown(*o, false);
 }
 
-void TitleManager::OnDestroy() {
-  if (world().GetInstance<TitleManager>() == this) world().SetInstance<TitleManager>(nullptr);
-}
+void TitleManager::OnDestroy() { eng::Unregister(this); }
 
 void TitleManager::Update() {
   // Only a change of the stored value rewrites a label: a purchase, an exchange or a loaded save

@@ -1,4 +1,4 @@
-// The shuffle bag: cycles without repeats, the shuffle as specified, the capacity, seeding.
+// The shuffle bag: cycles without repeats, the swaps of a shuffle, the capacity, seeding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ TEST_F(ShuffleBagTest, SameSeedSameSequence) {
 }
 
 // j = i + (r mod (n - i)) for i = 0 .. n - 1, with r the generator's next non-negative int.
-TEST_F(ShuffleBagTest, ShuffleSwapsAsSpecified) {
+TEST_F(ShuffleBagTest, ShuffleSwapsEachSlotWithARandomSlotAtOrAfterIt) {
   ShuffleBag bag;
   for (int v : {10, 20, 30}) bag.Add(v);
   auto& rnd = eng::Random::Shared();

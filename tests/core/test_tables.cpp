@@ -10,6 +10,7 @@
 #include "engine/file_io.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "harness/child_check.h"
 #include "harness/harness.h"
 #include "table_test_util.h"
 
@@ -121,7 +122,11 @@ TEST(StageTable, MalformedCellsReadAsDefaults) {
     std::string row;
     for (size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
     test::Harness h;
-    auto s = Stages(tabletest::StageHeader() + row + "\n");
+    const std::string text = tabletest::StageHeader() + row + "\n";
+    if (c.index == kMaxEnemy) {
+      ASSERT_SAFELY(Stages(text).at(0).m_iMaxEnemy == c.maxEnemy);
+    }
+    auto s = Stages(text);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].m_iLast, c.last);
     EXPECT_EQ(s[0].m_iMaxEnemy, c.maxEnemy);
@@ -142,11 +147,50 @@ TEST(StageTable, ARowWithoutAUsableStageIsLeftOut) {
   EXPECT_TRUE(h.Logged("row left out"));
 }
 
+// Hostile tables: a bounded read, a few log lines, no line longer than a cell's first characters.
+TEST(StageTable, HostileTablesAreBoundedAndLoggedBriefly) {
+  std::string manyRows = tabletest::StageHeader();
+  for (int i = 0; i < 2'000'000; ++i) manyRows += "1\n";
+  std::string hugeCell = tabletest::StageHeader() + "0," + std::string(20'000'000, '7') + "x\n";
+  std::string bigCell = tabletest::StageHeader() + "0," + std::string(1'000'000, 'w') + "\n";
+  std::string tenDamaged = tabletest::StageHeader();
+  for (int i = 0; i < 10; ++i) tenDamaged += std::to_string(i) + ",x\n";
+  struct Case {
+    const char* name;
+    const std::string* text;
+    size_t rows;
+    size_t linesLeftOut;
+    bool tooLarge;
+    std::vector<const char*> logged;
+  };
+  const Case cases[] = {
+      {"two million short rows", &manyRows, CSVReader::kMaxTableRows, 2'000'000 - CSVReader::kMaxTableRows, false,
+       {"1998000 data lines after the first 2000 rows left out", "1997 more damaged rows not listed"}},
+      {"a 20 MB cell", &hugeCell, 0, 0, true, {"CSV table Hostile not read", "more than a table may hold"}},
+      {"a 1 MB cell", &bigCell, 1, 0, false, {"(\"wwwwwwwwww", "... (1000000 bytes)"}},
+      {"ten damaged rows", &tenDamaged, 10, 0, false, {"row 2:", "7 more damaged rows not listed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    core::CSVReadReport report;
+    core::CSVRows rows = CSVReader::Parse(*c.text, false, "Hostile", &report);
+    EXPECT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(report.linesLeftOut, c.linesLeftOut);
+    EXPECT_EQ(report.tooLarge, c.tooLarge);
+    EXPECT_EQ(report.Complete(), c.linesLeftOut == 0 && !c.tooLarge);
+    EXPECT_EQ(ReadStageTable(rows, "Hostile").size(), c.rows);
+    EXPECT_LE(h.log().size(), 5u);
+    for (const std::string& line : h.log()) EXPECT_LT(line.size(), 600u) << line.substr(0, 200);
+    for (const char* fragment : c.logged) EXPECT_TRUE(h.Logged(fragment)) << fragment;
+  }
+}
+
 TEST(ObjectTable, ReadsSlotsAndClampsTheCount) {
   test::Harness h;
-  auto o = ReadObjectTable(CSVReader::ReadCSVAsset(tabletest::ObjectHeader() +
-                                                   tabletest::ToolLine({"2", "99", "6", "150", "-75"})),
-                           "Obj");
+  const auto rows = CSVReader::ReadCSVAsset(tabletest::ObjectHeader() + tabletest::ToolLine({"2", "99", "6", "150", "-75"}));
+  ASSERT_SAFELY(ReadObjectTable(rows, "Obj").at(0).m_iMaxObject == 50);
+  auto o = ReadObjectTable(rows, "Obj");
   ASSERT_EQ(o.size(), 1u);
   EXPECT_EQ(o[0].m_iStage, 2);
   EXPECT_EQ(o[0].m_iMaxObject, 50);
@@ -211,7 +255,7 @@ TEST_F(TablesTest, HeaderOnlyTableHasNoRows) {
 }
 
 // In the setting tool a table is the tool's own file in the CSV folder, else the resource
-// named by the table name alone; "Info/" is not looked in.
+// named by the table name alone, else the table the game ships with in "Info/".
 TEST_F(TablesTest, SettingToolReadsItsOwnFiles) {
   WriteResource("Info/Area9.csv", "Stage,Last\n0,2\n");
   h_.world().RegisterScene({"SettingTool", [](eng::World&) {}, 1});
@@ -219,7 +263,9 @@ TEST_F(TablesTest, SettingToolReadsItsOwnFiles) {
   core::Global& g = global();
 
   g.LoadStageInfo("Area9");
-  EXPECT_TRUE(g.m_pStageList.empty());
+  ASSERT_NE(g.GetStageInfo(0), nullptr);
+  EXPECT_EQ(g.GetStageInfo(0)->m_iLast, 2);
+  EXPECT_FALSE(h_.Logged("not found")) << "the name alone is asked quietly";
 
   WriteResource("Area9.csv", "Stage,Last\n0,3\n");
   g.LoadStageInfo("Area9");

@@ -3,6 +3,7 @@
 
 #include "engine/pool.h"
 #include "engine/world.h"
+#include "harness/child_check.h"
 #include "harness/harness.h"
 
 namespace {
@@ -75,6 +76,7 @@ TEST_F(PoolTest, TakeReusesInactiveCopiesBeforeMakingNew) {
   EXPECT_EQ(P(a)->calls, "CAET");
 
   eng::GameObject* c = pool->Take(0);  // none left: a new copy
+  ASSERT_NE(c, nullptr);
   EXPECT_EQ(built, 3);
   EXPECT_EQ(c->parent(), holder);
   EXPECT_EQ(P(c)->calls, "CAET") << "created before taken";
@@ -106,6 +108,7 @@ TEST_F(PoolTest, WrongNamesObjectsAndIndexesAreLoggedNotFatal) {
   pool->AddPool(Def("Spark", 1));
   pool->AddPool(Def("Jang", 1));
   eng::GameObject* spark = pool->Take(0);
+  ASSERT_NE(spark, nullptr);
   eng::GameObject* stranger = h.world().CreateObject("Stranger");
 
   EXPECT_FALSE(pool->GiveBack("Nope", spark));
@@ -118,6 +121,8 @@ TEST_F(PoolTest, WrongNamesObjectsAndIndexesAreLoggedNotFatal) {
   EXPECT_FALSE(pool->GiveBack("Spark", nullptr));
 
   h.ClearLog();
+  ASSERT_SAFELY(pool->Take(-1) == nullptr && pool->Take(2) == nullptr && pool->size(7) == 0 && pool->size(2) == 0 &&
+                pool->activeCount(-3) == 0 && pool->activeCount(2) == 0);
   EXPECT_EQ(pool->Take(-1), nullptr);
   EXPECT_EQ(pool->Take(2), nullptr);
   EXPECT_EQ(h.log().size(), 2u);

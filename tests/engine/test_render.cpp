@@ -468,6 +468,27 @@ TEST_P(RenderTest, TranslucentSpritesBlendOverWhatIsBelow) {
   EXPECT_NEAR(q.b, 102, 1);
 }
 
+// The message box dims the whole screen with a translucent layer: what lies below stays
+// visible through it. Only an opaque layer over the whole picture hides it.
+TEST_P(RenderTest, TranslucentFullScreenLayerKeepsWhatIsBelow) {
+  AddSprite("Red", "red", {0, 0});  // pixels 76..83 x 41..48
+  auto* canvas = h.world().CreateObject("Canvas");
+  canvas->AddScript<eng::Canvas>();
+  auto* dim = h.world().CreateObject("Dim", canvas)->AddScript<eng::Image>();
+  dim->size = {4000, 4000};
+  dim->SetColor({0, 0, 0, 0.5f});
+  Render();
+  // 127/255 of red and of the grey background stay: 127, 0, 0 and 25, 25, 25.
+  Pixel p = At(80, 45);
+  EXPECT_NEAR(p.r, 127, 1);
+  EXPECT_EQ(p.g, 0);
+  EXPECT_NEAR(At(10, 10).r, 25, 1);
+  dim->SetColor({0, 0, 1, 1});
+  Render();
+  EXPECT_EQ(At(80, 45), kBlue);
+  EXPECT_EQ(At(10, 10), kBlue);
+}
+
 TEST_P(RenderTest, SpritesAtTheEdgeOrFarOffArePartlyOrNotDrawn) {
   AddSprite("Edge", "red", {-8, 4.5f});  // centre on the top left corner: a quarter shows
   AddSprite("Far", "red", {1e20f, -1e20f});

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,
                                            StepCase{0.02f, 1.0f, 10, 10},       // exactly one per frame
                                            StepCase{0.01f, 1.0f, 3, 1},         // every other frame
                                            StepCase{1.0f / 144, 1.0f, 144, 50},
+                                           StepCase{1.0f / 165, 1.0f, 165, 50},  // float rounding
                                            StepCase{1.0f, 1.0f, 1, 12}));       // a stall is capped at 0.25 s
 
 TEST(Time, ScaledAndRealTimeAdvance) {
@@ -126,6 +127,45 @@ TEST(Routines, EndWithOwnersDisableOrDestroyAndCanStartLater) {
   h.world().Destroy(w->gameObject());
   h.Step();
   EXPECT_EQ(h.world().routineCount(), 0u);
+}
+
+// Routines started during a frame, from Start, Update or another routine, wait out their first
+// frame like any other: a one-frame wait that passed at once would let the key press that
+// opened a panel be handled again by the panel.
+class FrameStarter : public eng::Script {
+ public:
+  int fromStart = 0, fromUpdate = 0, fromRoutine = 0;
+  eng::Routine Count(int& n) {
+    ++n;
+    co_await eng::NextFrame{};
+    ++n;
+  }
+  eng::Routine Starter() {
+    co_await eng::NextFrame{};
+    StartRoutine(Count(fromRoutine));
+  }
+  void Start() override { StartRoutine(Count(fromStart)); }
+  void Update() override {
+    if (!updated_) StartRoutine(Count(fromUpdate));
+    updated_ = true;
+  }
+
+ private:
+  bool updated_ = false;
+};
+
+TEST(Routines, StartedDuringAFrameTheirFirstFrameWaitEndsTheNextFrame) {
+  test::Harness h;
+  auto* s = h.world().CreateObject("s")->AddScript<FrameStarter>();
+  s->StartRoutine(s->Starter());
+  h.Step();
+  EXPECT_EQ(s->fromStart, 1);
+  EXPECT_EQ(s->fromUpdate, 1);
+  EXPECT_EQ(s->fromRoutine, 1);
+  h.Step();
+  EXPECT_EQ(s->fromStart, 2);
+  EXPECT_EQ(s->fromUpdate, 2);
+  EXPECT_EQ(s->fromRoutine, 2);
 }
 
 class SelfStopper : public eng::Script {

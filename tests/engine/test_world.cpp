@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance.h"
 #include "harness/harness.h"
 
 namespace {
@@ -106,6 +107,18 @@ TEST_F(WorldTest, ScriptAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(log[0], "n.Start");
 }
 
+// A controller placed disabled must still get its Start, once it is enabled.
+TEST_F(WorldTest, ScriptThatBeginsDisabledStartsWhenFirstEnabled) {
+  auto* a = h.world().CreateObject("a")->AddScript<Recorder>("a");
+  a->SetEnabled(false);
+  log.clear();
+  h.Step(3);
+  EXPECT_TRUE(log.empty()) << log.front();
+  a->SetEnabled(true);
+  h.Step(2);
+  EXPECT_EQ(log, (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
 TEST_F(WorldTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
   GameObject* parent = h.world().CreateObject("p");
   parent->SetActive(false);
@@ -170,6 +183,57 @@ TEST_F(WorldTest, InstanceIsFoundInLoadedScenesElseCreatedAndClearedWithTheWorld
   other.Frame(0.016f);
   EXPECT_EQ(other.GetInstance<Service>(), nullptr);
   h.world().MakeCurrent();
+}
+
+// The three ways managers register, as their Awake calls them.
+struct SceneManager : Script {
+  bool registered = false;
+  void Awake() override { registered = eng::RegisterInScene(this, "SceneManager"); }
+  void OnDestroy() override { eng::Unregister(this); }
+};
+struct NamedManager : Script {
+  void Awake() override { eng::RegisterInSceneByName(this, "NamedManager"); }
+};
+struct SurvivingService : Script {
+  bool kept = false;
+  void Awake() override { kept = eng::RegisterSurviving(this); }
+};
+
+TEST_F(WorldTest, ManagersRegisterInSceneByNameOrSurvivingAsTheirFormSays) {
+  eng::World& w = h.world();
+  auto* first = w.CreateObject("a")->AddScript<SceneManager>();
+  auto* second = w.CreateObject("b")->AddScript<SceneManager>();
+  EXPECT_TRUE(first->registered);
+  EXPECT_FALSE(second->registered);
+  EXPECT_EQ(first->gameObject()->name, "SceneManager");
+  EXPECT_EQ(second->gameObject()->name, "b");
+  EXPECT_EQ(eng::Registered<SceneManager>(), first);
+  w.Destroy(first->gameObject());
+  h.Step();
+  EXPECT_EQ(eng::Registered<SceneManager>(), nullptr);
+
+  // Placed in one build, the earlier object of that name wins though the other script wakes
+  // first (and has taken the name too).
+  NamedManager* placed = nullptr;
+  NamedManager* other = nullptr;
+  {
+    eng::World::BuildScope scope(w);
+    GameObject* earlier = w.CreateObject("NamedManager");
+    other = w.CreateObject("c")->AddScript<NamedManager>();
+    placed = earlier->AddScript<NamedManager>();
+  }
+  EXPECT_EQ(eng::Registered<NamedManager>(), placed);
+  EXPECT_EQ(other->gameObject()->name, "NamedManager");
+
+  auto* kept = w.CreateObject("s1")->AddScript<SurvivingService>();
+  auto* copy = w.CreateObject("s2")->AddScript<SurvivingService>();
+  EXPECT_TRUE(kept->kept);
+  EXPECT_FALSE(copy->kept);
+  EXPECT_EQ(kept->gameObject()->sceneId(), eng::kPersistentScene);
+  GameObject* copyObject = copy->gameObject();
+  h.Step();
+  EXPECT_TRUE(copyObject->scripts().empty()) << "the second copy removed itself, its object stays";
+  EXPECT_EQ(eng::FoundOrCreated<SurvivingService>("SurvivingService"), kept);
 }
 
 TEST_F(WorldTest, SurvivingObjectsOutliveSceneChanges) {

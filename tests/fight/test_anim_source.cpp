@@ -24,8 +24,8 @@ frame 8 5 0 1
 frame 9 6 0 1
 frame none 0 0 0
 last 1
-hit 1 4 20 90 70 60 0.5
-hit 2 1 -10 80 10 50
+hit 1 4 20 60 70 90 0.5
+hit 2 1 -10 -5 10 50
 )",
                                     "c.anim");
   ASSERT_TRUE(r.ok()) << r.errors.front();
@@ -52,6 +52,10 @@ hit 2 1 -10 80 10 50
   ASSERT_TRUE(col.LoadBytes(fight::WriteColTable(r.col)));
   EXPECT_EQ(col.GetAttackType(2, 1), 4);
   EXPECT_EQ(col.GetX2(2, 1), 70);
+  // Heights above the feet are stored negated, as the players read them (top = feet - Y).
+  EXPECT_EQ(col.GetY1(2, 1), -60);
+  EXPECT_EQ(col.GetY2(2, 1), -90);
+  EXPECT_EQ(col.GetY1(2, 2), 5);  // a box reaching below the feet
   EXPECT_FLOAT_EQ(col.Find(2, 1)->m_fValue, 0.5f);
   EXPECT_EQ(col.GetX1(2, 2), -10);
   EXPECT_FLOAT_EQ(col.Find(2, 2)->m_fValue, 0);
@@ -75,6 +79,9 @@ TEST(AnimSource, RefusesWhatThePlayerCannotRun) {
       {"seq 0\nframe 1 0 0 0\nhit 0 1 0 0 1 1 abc\n", "3: hit value 'abc' is not a decimal number"},
       {"seq 0\nframe 1 0 0 0\nhit 1 1 0 0 1 1\n", "3: hit box for frame 1, but sequence 0 has 1 frames"},
       {"seq 0\nframe 1 0 0 0\nhit 0 1 0 0 1 1\nhit 0 2 0 0 1 1\n", "4: a second hit box for frame 0"},
+      {"seq 0\nframe 1 0 0 0\nhit 0 1 0 90 10 60\n", "3: hit box corners go from X1 Y1 (back, low)"},
+      {"seq 0\nframe 1 0 0 0\nhit 0 1 10 0 0 10\n", "3: hit box corners go from X1 Y1 (back, low)"},
+      {"seq 0\nframe 1 0 0 0\nhit 0 1 0 -32768 1 1\n", "3: y1 -32768 is outside -32767..32767"},
       {"seq 0\nframe -1 0 0 0\n", "2: sprite number -1 is outside 0..32767"},
       {"seq 0\nframe x 0 0 0\n", "2: sprite number 'x' is not a whole number"},
       {"seq 0\nframe 1 40000 0 0\n", "2: x offset 40000 is outside -32768..32767"},
@@ -118,4 +125,9 @@ TEST(AnimSource, SampleCharacterIsBuiltIntoTheResources) {
   ASSERT_TRUE(col.Load("Sample/sample_col"));
   EXPECT_GT(col.GetAttackType(2, 1), 0);
   EXPECT_EQ(col.GetAttackType(0, 0), 0);
+  // The punch sits above the feet: stored as negative heights, so its world box is above py.
+  const auto box = col.GetWorldBox(2, 1, 100, -100, 1);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->y1, -40);
+  EXPECT_EQ(box->y2, -10);
 }

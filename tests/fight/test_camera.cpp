@@ -2,7 +2,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/random.h"
 #include "engine/render/camera.h"
@@ -186,8 +190,8 @@ TEST_F(TilingTest, TileWithBothBuddiesOrNoWidthMakesNoCopy) {
   EXPECT_TRUE(h.Logged("has no sprite width"));
 }
 
-TEST_F(TilingTest, ReleaseRemovesOwnCopiesAndKeepsTheFlags) {
-  fight::Tiling* t = MakeTile(0);
+TEST_F(TilingTest, ReleaseRemovesCopiesOfCopiesAndClearsTheFlagsItsCopiesSet) {
+  fight::Tiling* t = MakeTile(0, /*left=*/true);  // placed with a left neighbour
   auto* para = h.world().CreateObject("Scenery")->AddScript<fight::Parallaxing>();
   para->m_pTiling.emplace_back(t);
   cam->localPosition.x = 45;
@@ -197,16 +201,71 @@ TEST_F(TilingTest, ReleaseRemovesOwnCopiesAndKeepsTheFlags) {
   ASSERT_EQ(Tiles().size(), 3u);
 
   para->Relase();
+  cam->localPosition.x = 0;
   h.Step(1);
-  auto tiles = Tiles();
-  ASSERT_EQ(tiles.size(), 2u);  // the copy's own copy stays
-  EXPECT_EQ(tiles[1]->gameObject()->localPosition.x, 200);
+  ASSERT_EQ(Tiles().size(), 1u);
   EXPECT_TRUE(t->clones.empty());
-  EXPECT_TRUE(t->hasARightBuddy);
+  EXPECT_FALSE(t->hasARightBuddy);
+  EXPECT_TRUE(t->hasALeftBuddy);  // the scene's own flag stays
 
   cam->localPosition.x = 45;
-  h.Step(2);
-  EXPECT_EQ(Tiles().size(), 2u);
+  h.Step(1);
+  auto tiles = Tiles();
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[1]->gameObject()->localPosition.x, 100);
+}
+
+// The stage set-up releases the tiles and gives them a picture of another width: wherever the
+// camera goes afterwards, the tiles' pictures cover the whole view.
+TEST_F(TilingTest, AfterReleaseAndANewPictureTheViewNeverShowsAGap) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  auto atlas = eng::SpriteAtlas::FromMemory("Test/stage_tiles", R"({"pixelsPerUnit": 100, "sprites": [
+      {"name": "wide", "x": 0, "y": 0, "w": 100, "h": 8}, {"name": "narrow", "x": 0, "y": 0, "w": 60, "h": 8}]})",
+                                            s);
+  ASSERT_NE(atlas, nullptr);
+  eng::GameObject* o = h.world().CreateObject("tile", parentObj);
+  o->localScale = {100, 100, 1};  // a tile's width is its picture's width times 100
+  auto* r = o->AddScript<eng::SpriteRenderer>();
+  r->SetSprite(eng::Sprite(atlas, 0));
+  auto* t = o->AddScript<fight::Tiling>();
+  auto* para = h.world().CreateObject("Scenery")->AddScript<fight::Parallaxing>();
+  para->m_pTiling.emplace_back(t);
+
+  const float half = camera->orthographicSize * 16.0f / 9.0f;
+  auto gapAt = [&](float c) -> std::string {
+    std::vector<std::pair<float, float>> spans;
+    for (fight::Tiling* tile : Tiles()) {
+      const eng::Rect b = tile->GetScript<eng::SpriteRenderer>()->worldBounds();
+      spans.emplace_back(b.x, b.x + b.w);
+    }
+    std::sort(spans.begin(), spans.end());
+    float covered = c - half;
+    for (auto [from, to] : spans)
+      if (from <= covered + 0.01f) covered = std::max(covered, to);
+    return covered >= c + half - 0.01f ? "" : "uncovered from " + std::to_string(covered);
+  };
+  auto sweep = [&](float from, float to) {
+    const float step = from < to ? 5.0f : -5.0f;
+    for (float c = from; step > 0 ? c <= to : c >= to; c += step) {
+      cam->localPosition.x = c;
+      h.Step(1);
+      ASSERT_EQ(gapAt(c), "") << "camera at " << c;
+    }
+  };
+  sweep(0, 450);  // the wide picture tiles out to the right
+  ASSERT_GE(Tiles().size(), 5u);
+
+  cam->localPosition.x = 0;  // the next stage starts at the street's beginning
+  para->Relase();
+  r->SetSprite(eng::Sprite(atlas, 1));
+  sweep(0, 450);
+  sweep(450, -300);
+  sweep(-300, 0);
+  for (fight::Tiling* tile : Tiles()) {
+    EXPECT_NEAR(tile->tileWidth, 60, 0.01f);
+    EXPECT_NEAR(std::remainder(tile->gameObject()->position().x, 60.0f), 0, 0.01f) << "a stale tile is left over";
+  }
 }
 
 TEST_F(TilingTest, WidthComesFromTheSpriteBoundsTimesOneHundred) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -79,7 +80,12 @@ class TitleTest : public ::testing::Test {
     eng::GameObject* o = h().Find(name);
     return o && o->activeInHierarchy();
   }
-  float RootX() { return h().Find("Root")->localPosition.x; }
+  // NaN, with a failure, once the title scene has gone (a start that should have been ignored).
+  float RootX() {
+    eng::GameObject* root = h().Find("Root");
+    EXPECT_NE(root, nullptr) << "the title scene has closed";
+    return root ? root->localPosition.x : std::nanf("");
+  }
   int Played(const std::string& clip) { return h().audio().Count(Op::Play, clip); }
   bool Click(const std::string& name) { return test::ClickButton(h(), name); }
 
@@ -150,10 +156,12 @@ TEST_F(TitleTest, ArcadeSlidesWithAnOvershootAndStartsTheGameWithTheChosenFighte
   const int clicks = Played("click");
   Click("SurvivalButton");
   Click("CharacterSelectBackButton");
-  EXPECT_FALSE(G().m_bSurvivalMode);
+  // Let through, the second start would take the rest of this test to the survival scene.
+  ASSERT_FALSE(G().m_bSurvivalMode) << "a start during the slide was not ignored";
   EXPECT_EQ(Played("click"), clicks);
-
   h().StepSeconds(0.85f);
+  // The rest reads the title manager: it must still be the open screen's.
+  ASSERT_EQ(TitleManager::Instance(), &t) << "an ignored press left the title screen";
   EXPECT_NEAR(RootX(), -2300, 1);  // leg 1 overshoots
   h().StepSeconds(0.5f);
   EXPECT_NEAR(RootX(), -1920, 0.5f);

@@ -35,9 +35,11 @@ TEST_F(CsvManagerTest, EachSaveRewritesTheHeaderAndEveryRecord) {
   Fill("Anna", "North", "01990", "1.80");
   ASSERT_TRUE(test::ClickButton(h, "SaveCSVFile"));
   EXPECT_EQ(File(), "Name,Country,Year,Height\nAnna,North,01990,1.80\n");
+  EXPECT_EQ(test::LabelText(h, "CSVMessage").find("Saved 1 record to"), 0u) << test::LabelText(h, "CSVMessage");
   Fill("Bo", "South", "2001", "1.6");
   m->SaveCSVFile();
   EXPECT_EQ(File(), "Name,Country,Year,Height\nAnna,North,01990,1.80\nBo,South,2001,1.6\n");
+  EXPECT_EQ(test::LabelText(h, "CSVMessage").find("Saved 2 records to"), 0u);
 }
 
 TEST_F(CsvManagerTest, LoadFillsTheFieldsFromTheFirstRecordAsTheReaderTypesThem) {

@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_element.h"
 #include "harness/ui_harness.h"
 #include "tool/setting_arrow.h"
 #include "tool/setting_enemy.h"
@@ -213,6 +214,76 @@ TEST_F(SettingEditing, ButtonsReachTheHandlers) {
   t->OnClickCreateEnemy(0, 0, 0, -1);
   EXPECT_TRUE(test::ClickButton(h, "ReleaseEnemy"));
   EXPECT_EQ(t->GetEnemyCount(), 0);
+}
+
+// After "Clear" the arrow points at nothing, and Delete does not take the next marker placed
+// under the old index.
+TEST_F(SettingEditing, ClearTakesTheSelectionArrowAway) {
+  tool::SettingArrow* arrow = t->m_pArrow.get();
+  for (const char* button : {"ReleaseEnemy", "ReleaseObject"}) {
+    SCOPED_TRACE(button);
+    const bool objects = std::string(button) == "ReleaseObject";
+    if (objects) Tap(KeyCode::End);
+    SetEnemyFields(1, 1, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+      if (objects)
+        t->OnClickCreateObject(0, 100, -80, -1);
+      else
+        t->OnClickCreateEnemy(0, 100, -80, -1);
+    }
+    Tap(KeyCode::PageDown);
+    ASSERT_EQ(arrow->m_iSelectEnemyIndex, 1);
+    ASSERT_LT(arrow->gameObject()->localPosition.y, 1000) << "the arrow is on the marker";
+    ASSERT_TRUE(test::ClickButton(h, button));
+    EXPECT_EQ(arrow->gameObject()->localPosition.y, 20000);
+    EXPECT_EQ(arrow->m_iSelectEnemyIndex, 0);
+    if (objects)
+      t->OnClickCreateObject(0, 100, -80, -1);
+    else
+      t->OnClickCreateEnemy(0, 100, -80, -1);
+    t->OnClickEnemyDelete();
+    EXPECT_EQ(objects ? t->GetObjectCount() : t->GetEnemyCount(), 1) << "nothing selected, nothing deleted";
+  }
+}
+
+// Keys every laptop has change the kind, and the help line names them.
+TEST_F(SettingEditing, UpAndDownChangeTheKind) {
+  auto* brush = t->m_pDrawObject[0]->GetScript<tool::SettingMouseFollow>();
+  ASSERT_EQ(brush->m_iNowEnemy, 0);
+  Tap(KeyCode::UpArrow);
+  Tap(KeyCode::UpArrow);
+  EXPECT_EQ(brush->m_iNowEnemy, 2);
+  EXPECT_EQ(brush->m_pSpr->spriteName(), "2");
+  Tap(KeyCode::DownArrow);
+  EXPECT_EQ(brush->m_iNowEnemy, 1);
+  for (int i = 0; i < 3; ++i) Tap(KeyCode::DownArrow);
+  EXPECT_EQ(brush->m_iNowEnemy, 0);
+  EXPECT_NE(test::LabelText(h, "ToolHelp").find("Up/Down"), std::string::npos);
+}
+
+// Every row of the side panel, the last screen's included, lies inside the panel that shows it,
+// and the panel, the help line and the buttons inside the screen.
+TEST_F(SettingEditing, EveryFieldRowIsInSight) {
+  auto rectOf = [&](const std::string& name) {
+    eng::GameObject* o = h.Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    auto* e = o ? o->GetScript<eng::UIElement>() : nullptr;
+    EXPECT_NE(e, nullptr) << name;
+    return e ? e->CanvasRect() : eng::Rect{};
+  };
+  auto inside = [](const eng::Rect& in, const eng::Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+  };
+  const eng::Rect screen{-960, -540, 1920, 1080};
+  const eng::Rect panel = rectOf("FieldPanel");
+  EXPECT_TRUE(inside(panel, screen));
+  std::vector<std::string> names = {"FileName", "Stage", "LastStage", "StageStart", "EndStage", "BackBgName",
+                                    "HP",       "Power", "MoveType",  "WaitType"};
+  for (int i = 0; i < 8; ++i)
+    for (const char* prefix : {"BgName", "BgStop", "BgLabel"}) names.push_back(prefix + std::to_string(i));
+  for (const std::string& name : names) EXPECT_TRUE(inside(rectOf(name), panel)) << name;
+  for (const char* name : {"ToolHelp", "LoadButton", "SaveModify", "ReleaseObject"})
+    EXPECT_TRUE(inside(rectOf(name), screen)) << name;
 }
 
 }  // namespace

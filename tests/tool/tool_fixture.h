@@ -17,6 +17,7 @@
 #include "harness/scratch_data_dir.h"
 #include "tool/setting_tool.h"
 #include "tool/setting_tool_scene.h"
+#include "tool/table_file.h"
 
 namespace tooltest {
 
@@ -60,7 +61,10 @@ class ToolTest : public ::testing::Test {
     t = tool::SettingTool::Instance();
     ASSERT_NE(t, nullptr);
   }
-  void TearDown() override { eng::SetWriteFaultForTests(eng::WriteFault::None); }
+  void TearDown() override {
+    eng::SetWriteFaultForTests(eng::WriteFault::None);
+    tool::SetTableReadFaultForTests(false);
+  }
 
   static void Set(const eng::Handle<eng::InputField>& f, const std::string& text) { f->SetText(text); }
   void SetEnemyFields(int hp, int power, int mv, int wait) {
