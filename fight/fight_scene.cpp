@@ -247,9 +247,8 @@ void BuildHud(eng::World& w, PlayManager* pm) {
                    "S" + std::to_string(k + 1));
   }
 
-  eng::Text* go = core::AddLabel(w, gameUI, "Gogo", {760, 120, 0}, {300, 140}, 110, kGold, "GO!",
-                                 {.align = eng::TextAlign::Center, .bold = true});
-  gm->m_pGogo = go->gameObject();
+  // The arrow that sends the fighter on once a scroll stop is cleared.
+  gm->m_pGogo = core::AddImage(w, gameUI, "Gogo", {760, 120, 0}, {284, 200}, "UI/go_arrow", "go_arrow")->gameObject();
 
   eng::Button* pause = core::AddKitButton(w, canvas, "PauseButton", {880, 480, 0}, {110, 90}, [hud](int) {
     if (GameManager* g = hud.get()) g->OnClickPauseButton();

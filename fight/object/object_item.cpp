@@ -161,6 +161,8 @@ void ObjectItem::Break(float breakerGround, bool byUser, User* user, Enemy* enem
     const int y = m_iY + core::Global::random(b.h / 2);
     pm->Spawn(PManager::kPoolHit0, static_cast<float>(x), static_cast<float>(y), 0, breakerGround);
   }
+  // The pieces it leaves blink out in its place.
+  if (m_pObject) m_pObject->SetSpriteName("object_" + std::to_string(m_iType) + "_broken");
   if (m_pItem) {
     m_pItem->SetSpriteName("item_" + std::to_string(m_iItemType));
     m_pItem->gameObject()->SetActive(true);
