@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "core/global.h"
 #include "core/scene_names.h"
@@ -135,6 +136,18 @@ void BuildPools(eng::World& w) {
 
 // ---------------------------------------------------------------- camera and scenery
 
+// The survival street has no stage runner to dress it: it shows the first arcade stage's
+// scenery, set once the scenery manager has hidden its pieces.
+class SurvivalStreet : public eng::Script {
+ public:
+  void Start() override {
+    core::Global* g = core::Global::Instance();
+    if (!g) return;
+    g->LoadStageInfo(BackGround::kArcadeStageTable);
+    if (StageManager* sm = StageManager::Instance()) sm->InitStage(0);
+  }
+};
+
 void BuildCameraAndScenery(eng::World& w) {
   eng::GameObject* camObj = w.CreateObject("Main Camera");
   camObj->localPosition = {0, core::Global::BADAK_Y + BackGround::kCameraRaise, -10};
@@ -146,7 +159,6 @@ void BuildCameraAndScenery(eng::World& w) {
   auto* bg = runner->AddScript<BackGround>();
   bg->m_pCamera = camObj;
 
-  // The far picture rides with the camera a little behind it (parallax).
   eng::GameObject* map = w.CreateObject("Map");
   auto* para = map->AddScript<Parallaxing>();
   para->cameraTransform = camObj;
@@ -154,12 +166,15 @@ void BuildCameraAndScenery(eng::World& w) {
   eng::GameObject* stage = w.CreateObject("StageManager");
   auto* sm = stage->AddScript<StageManager>();
   sm->m_pMapMgr = para;
-  eng::GameObject* far = w.CreateObject("BackBg", map);
-  far->localPosition = {-200, kSceneryBottom, 0};
+  // The far picture is the sky behind the street: it rides with the camera, drawn half as large
+  // again as the view so a jump or the far edge of the street never shows past it.
+  constexpr float kFarScale = 1.5f;
+  eng::GameObject* far = w.CreateObject("BackBg", camObj);
+  far->localScale = {kFarScale, kFarScale, 1};
+  far->localPosition = {-BackGround::kScreenWidth / 2 * kFarScale, -kViewHalfHeight * kFarScale, 0};
   auto* farSpr = far->AddScript<eng::SpriteRenderer>();
   farSpr->sortingOrder = -1000;
   sm->m_pBackBg.emplace_back(farSpr);
-  para->backgrounds.emplace_back(far);
   for (int i = 0; i < core::MAX_SCREEN; ++i) {
     eng::GameObject* piece = w.CreateObject("StageBg" + std::to_string(i), stage);
     // Screen i covers camera x 400 i - 200 .. 400 i + 200; the pictures' pivot is bottom left.
@@ -194,10 +209,14 @@ void BuildStatusPanel(eng::World& w, eng::GameObject* canvas, PlayManager* pm) {
   pm->m_pPlayerFace = core::AddImage(w, panel, "PlayerFace", {0, 0, 0}, {24, 24});
   pm->m_pPlayerHPBg = Bar(w, panel, "PlayerHPBg", {16, 6, 0}, {100, 7}, {0.15f, 0.05f, 0.08f, 1});
   pm->m_pPlayerHPBar = Bar(w, panel, "PlayerHPBar", {16, 6, 0}, {100, 7}, {0.93f, 0.25f, 0.3f, 1});
+  // Dark troughs under the meter and experience fills, so an empty bar still shows its length.
+  pm->m_pPlayerSkillBg = Bar(w, panel, "PlayerSkillBg", {16, -4, 0}, {100, 11}, {0.05f, 0.08f, 0.16f, 0.85f});
   pm->m_pPlayerSkillBar = Bar(w, panel, "PlayerSkillBar", {16, -4, 0}, {100, 11}, {0.25f, 0.6f, 1, 1});
   eng::Image* flash = Bar(w, panel, "PlayerSkillBarFlash", {16, -4, 0}, {100, 11}, {1, 1, 1, 0.45f});
   pm->m_pPlayerSkillBarFlash = flash->gameObject();
+  Bar(w, panel, "PlayerExpBg", {16, -12, 0}, {100, 3}, {0.05f, 0.08f, 0.16f, 0.85f});
   pm->m_pPlayerExpBar = Bar(w, panel, "PlayerExpBar", {16, -12, 0}, {100, 3}, {1, 0.82f, 0.25f, 1});
+
   pm->m_pEnemyFace = core::AddImage(w, panel, "EnemyFace", {260, 0, 0}, {24, 24});
   pm->m_pEnemyHPBar = Bar(w, panel, "EnemyHPBar", {276, 0, 0}, {100, 7}, {0.93f, 0.55f, 0.2f, 1});
   pm->m_pEnemyFace->gameObject()->SetActive(false);
@@ -205,9 +224,13 @@ void BuildStatusPanel(eng::World& w, eng::GameObject* canvas, PlayManager* pm) {
 
   auto at = [&](float x, float y) { return eng::Vec3{origin.x + x, origin.y + y, 0}; };
   pm->m_pLevel = core::AddLabel(w, canvas, "LevelText", at(0, -72), {160, 44}, 34, kGold, "Lv.0", {.bold = true});
-  pm->m_pCoin = core::AddLabel(w, canvas, "CoinText", at(640, 24), {200, 44}, 34, kGold, "0",
+  for (auto [name, sprite, y] : {std::tuple{"CoinIcon", "coin", 24.0f}, std::tuple{"DiaIcon", "diamond", -16.0f}}) {
+    eng::Image* icon = core::AddImage(w, canvas, name, at(610, y), {36, 36}, core::kUiKitAtlas, sprite);
+    icon->preserveAspect = true;
+  }
+  pm->m_pCoin = core::AddLabel(w, canvas, "CoinText", at(745, 24), {200, 44}, 34, kGold, "0",
                                {.align = eng::TextAlign::Left, .bold = true});
-  pm->m_pDia = core::AddLabel(w, canvas, "DiaText", at(640, -16), {200, 44}, 34, kCloud, "0",
+  pm->m_pDia = core::AddLabel(w, canvas, "DiaText", at(745, -16), {200, 44}, 34, kCloud, "0",
                               {.align = eng::TextAlign::Left, .bold = true});
 }
 
@@ -285,6 +308,7 @@ void BuildFight(eng::World& w, bool survival) {
     g->InitKey();
   }
   BuildCameraAndScenery(w);
+  if (survival) w.CreateObject("SurvivalStreet")->AddScript<SurvivalStreet>();
   BuildPools(w);
   w.CreateObject("EnemyManager")->AddScript<EnemyManager>();
   w.CreateObject("ObjectItemManager")->AddScript<ObjectItemManager>();

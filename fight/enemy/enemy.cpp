@@ -81,6 +81,7 @@ BackGround* Stage() {
 }
 
 bool ShownAtSetUp(int wait) { return wait == 0 || wait == 4 || wait == 5 || wait == 40 || wait == 41; }
+bool AppearsLater(int wait) { return wait == 1 || wait == 2 || wait == 3 || (wait >= 11 && wait <= 30); }
 bool JoinsAtOnce(int wait) { return wait == 4 || wait == 5 || wait == 40 || wait == 41; }
 
 }  // namespace
@@ -201,6 +202,9 @@ bool Enemy::Init(int index, int x, int y, int kind, int hp, int move, int wait, 
     m_iMove = 1;
     m_iWaitType = 0;
   }
+  // A slot that is to appear later but is marked active would fight unseen and unhurt for
+  // ever, and the stage could never end: it waits for its appearance instead.
+  if (AppearsLater(wait)) m_iMove = 0;
 
   // 11. A real boss arms the stage's reinforcements.
   if (kind >= _BOSS_01 && kind <= _BOSS_05 && m_bBoss)

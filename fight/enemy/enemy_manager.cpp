@@ -54,17 +54,12 @@ EnemyManager* EnemyManager::Instance() { return eng::Registered<EnemyManager>();
 void EnemyManager::Awake() {
   if (!eng::RegisterInScene(this)) return;
   gameObject()->name = "EnemyManager";
-  // The fighter's projectiles ask this list whether they hit.
-  eng::Handle<EnemyManager> me(this);
-  Jang::s_hitTest = [me](int x1, int y1, int x2, int y2, int kind, int damage, Jang& j) {
-    EnemyManager* em = me.get();
+  // The fighter's projectiles ask the list of whichever scene is loaded, so a scene change
+  // never leaves them asking a list that is gone.
+  Jang::s_hitTest = [](int x1, int y1, int x2, int y2, int kind, int damage, Jang& j) {
+    EnemyManager* em = EnemyManager::Instance();
     return em && em->CheckEnemyJang(x1, y1, x2, y2, kind, damage, &j);
   };
-  m_bOwnsJangTest = true;
-}
-
-void EnemyManager::OnDestroy() {
-  if (m_bOwnsJangTest) Jang::s_hitTest = nullptr;
 }
 
 template <class F>

@@ -32,7 +32,6 @@ class EnemyManager : public eng::Script {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // ---- adding and removing
   // Refused (logged, null) for a kind outside 0..13, an empty pool or an enemy whose set-up
@@ -87,7 +86,6 @@ class EnemyManager : public eng::Script {
   template <class F>
   void ForEach(F&& f) const;
   Enemy* FirstHeld() const;
-  bool m_bOwnsJangTest = false;
 };
 
 }  // namespace fight

@@ -24,6 +24,8 @@ void Jang::SetJang(int userIndex, int characterType, float speedX, float speedY,
   m_szDamage = "damage1";
   m_iDamage = kDefaultDamage;
   SetPosZ(static_cast<float>(std::abs(ground)));
+  // The picture faces right; mirrored for a throw to the left.
+  for (eng::SpriteRenderer* r : gameObject()->GetScriptsInChildren<eng::SpriteRenderer>(true)) r->flipX = dir == 2;
 }
 
 void Jang::Return() { PManager::ReturnToPool(this); }

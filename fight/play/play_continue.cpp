@@ -1,28 +1,19 @@
-// The continue offer of a fallen fighter: the popup's two answers and the "Continue"
-// advertisement, each handed to the message box or the advertisement service with this fight
-// as owner, so a closed fight is never called back.
+// The continue offer of a fallen fighter: the popup and the "Continue" advertisement. Both
+// answer through the handlers HandOverContinue gives, owned by this fight, so a closed fight
+// is never called back.
 #include "core/ad_manager.h"
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "engine/log.h"
 #include "fight/play/play_manager.h"
-#include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
 
 namespace fight {
-
-namespace {
-
-void StartGameOver() {
-  if (BackGround* bg = BackGround::Instance()) bg->InitKangjeGameOver();
-}
 
 void HideContinuePopup() {
   if (core::MsgBox* box = core::MsgBox::Instance())
     if (eng::GameObject* p = box->m_pContinuePopup.get()) p->SetActive(false);
 }
-
-}  // namespace
 
 bool PlayManager::CanContinue() const {
   const User* u = m_sMyUser.get();
@@ -30,15 +21,8 @@ bool PlayManager::CanContinue() const {
 }
 
 void PlayManager::OfferContinue() {
-  core::MsgBox* box = core::MsgBox::Instance();
-  if (!box) return;
-  eng::Handle<PlayManager> me(this);
-  box->SetContinueHandlers(
-      [me] {
-        if (PlayManager* pm = me.get()) pm->InitContinue();
-      },
-      [] { StartGameOver(); }, this);
-  box->ShowContinuePopup();
+  HandOverContinue();  // again: a message box made since the fight started gets the answers too
+  if (core::MsgBox* box = core::MsgBox::Instance()) box->ShowContinuePopup();
 }
 
 bool PlayManager::WatchContinueAd() {
@@ -49,16 +33,7 @@ bool PlayManager::WatchContinueAd() {
   }
   core::AdManager* ad = core::AdManager::Instance();
   if (!ad) return false;
-  eng::Handle<PlayManager> me(this);
-  ad->SetContinueHandlers(
-      [me] {
-        if (PlayManager* pm = me.get()) pm->ContinueByAd();
-      },
-      [] {
-        HideContinuePopup();
-        StartGameOver();
-      },
-      this);
+  HandOverContinue();
   return ad->WatchRewardedAd(core::AdManager::kContinue);
 }
 

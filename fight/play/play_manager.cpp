@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/ad_manager.h"
 #include "core/game_main.h"
 #include "core/global.h"
+#include "core/msg_box.h"
 #include "core/sound_manager.h"
 #include "engine/instance.h"
 #include "engine/log.h"
@@ -91,6 +93,31 @@ void PlayManager::Start() {
   if (KeyCommand* k = KeyCommand::Instance()) k->InitCommand();
   Show(m_pSkillButton, true);
   Show(m_pSkillButtonFlash, false);
+  HandOverContinue();
+}
+
+void PlayManager::HandOverContinue() {
+  // The continue popup and the "Continue" advertisement revive the fighter here; they drop
+  // these handlers when this scene closes.
+  eng::Handle<PlayManager> me(this);
+  auto revive = [me] {
+    if (PlayManager* p = me.get()) p->InitContinue();
+  };
+  if (core::MsgBox* box = core::MsgBox::Instance())
+    box->SetContinueHandlers(revive, [] {
+      if (BackGround* bg = BackGround::Instance()) bg->InitKangjeGameOver();
+    }, this);
+  // The advertisement's reward is a continue of its own (ContinueByAd counts it).
+  if (core::AdManager* ad = core::AdManager::SafeInstance())
+    ad->SetContinueHandlers(
+        [me] {
+          if (PlayManager* p = me.get()) p->ContinueByAd();
+        },
+        [] {
+          HideContinuePopup();
+          if (BackGround* bg = BackGround::Instance()) bg->StartRoutine(bg->GameOverSequence());
+        },
+        this);
 }
 
 void PlayManager::Update() {

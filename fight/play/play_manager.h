@@ -20,6 +20,9 @@ class Enemy;
 class Jang;
 class EnemyJang;
 
+// Hides the message box's continue popup, if it shows (play_continue.cpp).
+void HideContinuePopup();
+
 // The experience bar's fill (0..1) and the level text of the status panel.
 float ExpFill(int level, int exp, const std::array<int, 10>& nextExp);
 std::string LevelText(int level);
@@ -52,6 +55,7 @@ class PlayManager : public eng::Script {
   eng::Handle<eng::Image> m_pPlayerFace;
   eng::Handle<eng::Text> m_pLevel;
   eng::Handle<eng::Image> m_pPlayerHPBg, m_pPlayerHPBar, m_pPlayerSkillBar, m_pPlayerExpBar;
+  eng::Handle<eng::Image> m_pPlayerSkillBg;  // the meter's trough, sized with the meter
   eng::Handle<eng::Text> m_pCoin, m_pDia;
   eng::Handle<eng::GameObject> m_pPlayerSkillBarFlash, m_pSkillButton, m_pSkillButtonFlash;
   eng::Handle<eng::Image> m_pEnemyFace, m_pEnemyHPBar;
@@ -135,6 +139,7 @@ class PlayManager : public eng::Script {
   void OnDestroy() override;
 
  private:
+  void HandOverContinue();
   void StageStep();
   void ApplySlowScale(float scale);
   void ClearSlowScale();

@@ -50,6 +50,7 @@ void PlayManager::ShowPlayerHP() {
   if (m_pPlayerHPBg) m_pPlayerHPBg->size = {hpWidth, 7};
   if (m_pPlayerHPBar) m_pPlayerHPBar->size = {hpWidth, 7};
   if (m_pPlayerSkillBar) m_pPlayerSkillBar->size = {kiWidth, 11};
+  if (m_pPlayerSkillBg) m_pPlayerSkillBg->size = {kiWidth, 11};
   ShowElement(m_pPlayerHPBg, true);
   ShowElement(m_pPlayerHPBar, true);
   ShowElement(m_pPlayerSkillBar, true);

@@ -375,6 +375,8 @@ void BackGround::InitGameOver() {
 
 void BackGround::InitKangjeGameOver() { StartRoutine(GameOverRoutine()); }
 
+eng::Routine BackGround::GameOverSequence() { return GameOverRoutine(); }
+
 eng::Routine BackGround::GameOverRoutine() {
   if (StageView* v = StageView::Instance()) v->InitStageView(100);
   co_await eng::WaitSeconds(kGameOverSeconds);

@@ -69,6 +69,8 @@ class BackGround : public eng::Script {
   float GetCameraX() const;
   void InitGameOver();
   void InitKangjeGameOver();
+  // A new game-over sequence, not yet started (the advertisement service starts it).
+  eng::Routine GameOverSequence();
   void InitStage();
   void InitStageCameraLimit();
   void AddBg(float dx);

@@ -2,6 +2,7 @@
 // The playable fighter: set-up, the fixed-step skeleton, the move states, the attacks with
 // their blow test, the special and super moves, the hit reactions and the blinking.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/object.h"
@@ -132,6 +133,11 @@ class User : public eng::Script {
   void SetDamage(User* attacker, int type, int facing, float damage, bool withSound);
   void InitFlash();
   void ProcFlash();
+  // Fighter against fighter (user_hits.cpp): the attacker's current blow box against this one.
+  bool CheckCrash(User* attacker, int ground, int facing, int unused);
+  bool CheckUserCrash(User* attacker);
+  // The current frame's blow box and its value (none when the frame has no box).
+  std::optional<WorldBox> BlowBox(int* value) const;
 
   // ---- the fixed step and its parts
   void FixedUpdate() override;

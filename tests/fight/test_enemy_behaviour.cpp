@@ -298,3 +298,29 @@ TEST_F(EnemyTest, CatchEndsWhenTheFighterMovesOnOrIsGone) {
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+// One blow in five that meets every condition misses; a seeded run pins which ones.
+TEST_F(EnemyTest, SeededBlowsPinTheMissChance) {
+  PlaceFighter(90, -105);
+  ASSERT_TRUE(Init(0, 100000, 1, 0, 100, -105));
+  eng::Random::Shared().Seed(3);
+  std::vector<int> firstMisses;
+  int hits = 0;
+  for (int i = 0; i < 500; ++i) {
+    e->m_bDamageFlag = true;
+    e->m_iHitCount = 4;
+    if (e->CheckCrash(90, -40, 110, -100, 7, 1, u))
+      ++hits;
+    else if (firstMisses.size() < 5)
+      firstMisses.push_back(i);
+  }
+  EXPECT_EQ(hits, 418);  // about four in five
+  EXPECT_EQ(firstMisses, (std::vector<int>{3, 4, 9, 12, 15}));
+  EXPECT_EQ(e->m_iHP, 100000 - hits);
+}
+
+}  // namespace
+}  // namespace enemytest

@@ -245,3 +245,22 @@ TEST_F(HitTest, AThrownBodyKnocksDownOnlyStandingArmedEnemies) {
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+TEST_F(HitTest, AHitEnemyAsksForItsFaceUntilShown) {
+  ASSERT_TRUE(Init(6));
+  PlaceFighter(-100, -105);
+  ASSERT_TRUE(Blow(7, 30));  // damage only: it stays on its feet
+  e->m_iPatternDelay = 100000;
+  const int steps = StepsUntil([&] { return pm->m_bFaceShow; }, 50);
+  EXPECT_EQ(steps, 12) << "the twelfth request is granted";
+  EXPECT_EQ(pm->m_iFaceEnemy, 6);
+  EXPECT_FLOAT_EQ(pm->m_fFaceHP, 70);
+  EXPECT_FLOAT_EQ(pm->m_fFaceHPMax, 100);
+  EXPECT_FALSE(e->m_bFaceUpdate);
+}
+
+}  // namespace
+}  // namespace enemytest

@@ -200,6 +200,21 @@ TEST_F(EnemyTest, WaitTypes) {
   }
 }
 
+// A slot to appear later that the table marks active still waits and appears: unseen it could
+// not be hurt, and the stage could not end.
+TEST_F(EnemyTest, HiddenWaitTypeMarkedActiveStillAppears) {
+  for (int wait : {1, 2, 3, 11, 30}) {
+    SCOPED_TRACE(wait);
+    PlaceFighter(-500, -105);
+    ASSERT_TRUE(Init(0, 100, 1, wait, 0, -105));
+    EXPECT_EQ(e->m_iMove, 0);
+    PlaceFighter(wait == 3 ? 251 : 0, -105);
+    Steps(1);
+    EXPECT_EQ(e->m_iWaitType, 100);
+    EXPECT_TRUE(e->m_bAlphaFlag);
+  }
+}
+
 TEST_F(EnemyTest, WaitTypeThreeAppearsOncePassedBy) {
   ASSERT_TRUE(Init(0, 100, 0, 3, 0, -105));
   PlaceFighter(250, -105);

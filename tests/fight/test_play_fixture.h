@@ -8,6 +8,7 @@
 
 #include "core/game_main.h"
 #include "core/global.h"
+#include "core/scene_names.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/time_scale.h"

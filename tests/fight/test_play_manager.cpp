@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_box.h"
 #include "engine/pool.h"
 #include "fight/jang/jang.h"
 #include "fight/pool/p_manager.h"
@@ -102,6 +103,17 @@ TEST_F(PlayManagerTest, DeathStopsPlayOnceAndStartsTheEffect) {
   EXPECT_FLOAT_EQ(u->m_fHP, PlayManager::FullHP());
   EXPECT_FLOAT_EQ(u->m_iSpecialKi, PlayManager::FullKi());
   EXPECT_TRUE(u->m_bFlashFlag);
+}
+
+TEST_F(PlayManagerTest, TheContinuePopupRevivesAndItsRefusalEndsTheGame) {
+  pm->SetDeath(1);
+  core::MsgBox::Instance()->OnClickContinueButton();
+  EXPECT_TRUE(gm->m_bPlayGame);
+  EXPECT_FALSE(u->m_bDeathFlag);
+  EXPECT_EQ(g->m_iContinueCount, 1);
+  core::MsgBox::Instance()->OnClickContinueCancelButton();
+  h->StepSeconds(7);  // 5 s of game time, the slow motion of the death included
+  EXPECT_EQ(g->m_szNextScene, core::kTitleScene) << "the refused continue leads through GAME OVER to the title";
 }
 
 TEST_F(PlayManagerTest, ProjectilesGoBackToTheirPoolOnePerFrame) {
@@ -256,6 +268,71 @@ TEST_F(PlayManagerTest, TheBlackOverlayNeverStandsAFighterWithNoHP) {
     gm->InitBlackShow();
     EXPECT_EQ(u->m_iMove, 9) << dead;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace playtest;
+
+TEST_F(FightTest, SurvivalStartsAtTwoHundredWithFixedCameraLimits) {
+  Open("Survival");
+  EXPECT_TRUE(g->m_bSurvivalMode);
+  EXPECT_FLOAT_EQ(u->gameObject()->localPosition.x, 200);
+  fight::BackGround* bg = fight::BackGround::Instance();
+  EXPECT_TRUE(bg->m_bGameOver);
+  EXPECT_FLOAT_EQ(bg->m_fLimitX1, 0);
+  EXPECT_FLOAT_EQ(bg->m_fLimitX2, 400);
+  EXPECT_EQ(gm->m_iWave, 1);
+  eng::GameObject* piece = h->Find("StageBg0");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_TRUE(piece->activeSelf()) << "the survival street shows the first stage's scenery";
+  h->Press(eng::KeyCode::LeftArrow);
+  h->StepSeconds(4);
+  EXPECT_GE(bg->m_pCamera->position().x, 0) << "the view never leaves the survival street";
+  EXPECT_LE(bg->m_pCamera->position().y, fight::BackGround::kLimitY);
+}
+
+TEST_F(FightTest, TheFightStartsBehindBlackForOneSecondWithInputOff) {
+  ASSERT_TRUE(h->world().LoadScene("Game"));
+  h->Step(1);
+  gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_FALSE(gm->m_bPlayGame);
+  EXPECT_TRUE(gm->m_pBlack->gameObject()->activeSelf());
+  h->StepSeconds(0.9f);
+  EXPECT_FALSE(gm->m_bPlayGame);
+  ASSERT_TRUE(h->RunUntil([&] { return gm->m_bPlayGame; }, 120));
+  EXPECT_FALSE(gm->m_pBlack->gameObject()->activeSelf());
+  EXPECT_TRUE(gm->m_pGameUI->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace playtest;
+
+TEST_F(FightTest, BrasksFirstSkillThrowsOneProjectileThatFliesAndGoesBack) {
+  g->m_iLevel[0] = g->Mask(2);
+  Open();
+  ASSERT_EQ(u->m_iCharacterType, 0);
+  u->m_iSpecialKi = PlayManager::FullKi();
+  gm->ButtonS(0);
+  EXPECT_EQ(u->m_iAttackType, core::Global::_ATTACK_SKILL1_1);
+  EXPECT_LT(u->m_iSpecialKi, PlayManager::FullKi()) << "the skill costs meter";
+  ASSERT_TRUE(h->RunUntil([&] { return !pm->JangList.empty(); }, 120)) << "no projectile thrown";
+  fight::Jang* j = pm->JangList.front().get();
+  const float x0 = j->gameObject()->localPosition.x;
+  const float ki = u->m_iSpecialKi;
+  gm->ButtonS(0);  // one in flight: the button does nothing
+  EXPECT_FLOAT_EQ(u->m_iSpecialKi, ki);
+  h->StepFixed(5);
+  EXPECT_FLOAT_EQ(j->gameObject()->localPosition.x, x0 + 5 * 6);
+  ASSERT_TRUE(h->RunUntil([&] { return pm->JangList.empty(); }, 600)) << "the projectile never ran out";
+  EXPECT_FALSE(j->gameObject()->activeSelf());
+  EXPECT_FALSE(j->gameObject()->IsDestroyed());
 }
 
 }  // namespace

@@ -120,6 +120,67 @@ TEST_F(UserTest, KnockDownChainLandsTwiceFillsTheMeterAndBlinksAfter) {
   EXPECT_FALSE(Hit(u, 2)) << "blows pass through while it blinks";
 }
 
+// Two fighters: `a` strikes with a jab whose box carries `value`; `b` stands in it.
+struct Pair {
+  User* a;
+  User* b;
+};
+
+class VersusTest : public UserTest {
+ protected:
+  Pair Make2(int value) {
+    fight::ColSpec col = Col();
+    for (int k = 0; k < kCells; ++k) col.Box(14, k).attack = value;
+    User* a = Make(0, Ani(), col);
+    User* b = Make(1, Ani(), col);
+    a->m_iAniNumber = 14;
+    a->m_pAni->m_iSeq = 14;
+    a->m_pAni->Rewind();
+    return {a, b};
+  }
+};
+
+TEST_F(VersusTest, FighterAgainstFighterByValue) {
+  struct Case {
+    int value;
+    int move, type, count;
+  };
+  const Case cases[] = {
+      {1, User::kDamage, 0, 1}, {2, User::kDamage, 1, 2}, {5, User::kDamage, 5, 2}, {3, User::kStand, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Pair p = Make2(c.value);
+    const float hp = p.b->m_fHP;
+    EXPECT_FALSE(p.b->CheckCrash(p.a, -125, 2, 0)) << "20 off the lane";
+    EXPECT_TRUE(p.b->CheckCrash(p.a, -106, 2, 0));
+    EXPECT_EQ(p.b->m_iMove, c.move);
+    EXPECT_EQ(p.b->m_cDamageType, c.type);
+    EXPECT_EQ(p.b->m_iDamageCount, c.count);
+    EXPECT_FLOAT_EQ(hp - p.b->m_fHP, c.move == User::kDamage ? 2.0f : 0.0f);
+  }
+}
+
+TEST_F(VersusTest, ContactSpendsTheBoxGuardsAndStopsBoth) {
+  Pair p = Make2(3);
+  EXPECT_TRUE(p.b->CheckUserCrash(p.a));
+  EXPECT_EQ(p.b->m_cDamageType, 2) << "values 2 to 9 give types 1 to 8";
+  EXPECT_TRUE(p.a->m_bHitStop && p.b->m_bHitStop);
+  EXPECT_FLOAT_EQ(p.b->m_fHitStop, 0.15f);
+  p.b->m_cDamageType = 0;
+  EXPECT_FALSE(p.b->CheckUserCrash(p.a)) << "the box is spent";
+
+  p = Make2(3);
+  p.b->SetMove(User::kGuard);
+  p.b->m_iDir = 2;  // facing the attacker, who faces right
+  const float ki = p.b->m_iSpecialKi;
+  const float hp = p.b->m_fHP;
+  EXPECT_TRUE(p.b->CheckUserCrash(p.a));
+  EXPECT_EQ(p.b->m_iMove, User::kGuard);
+  EXPECT_FLOAT_EQ(p.b->m_iSpecialKi, ki + 2);
+  EXPECT_FLOAT_EQ(p.b->m_fHP, hp);
+}
+
 }  // namespace
 }  // namespace usertest
 
