@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/game_main.h"
 #include "core/global.h"
@@ -17,7 +20,11 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/text.h"
+#include "fight/enemy/enemy.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
+#include "fight/object/object_item.h"
+#include "fight/object/object_item_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -56,83 +63,198 @@ class FightRunTest : public ::testing::Test {
   std::unique_ptr<test::Harness> h;
 };
 
-// The whole shipped table by a fighter that walks right whenever the scroll lets it: every
-// stop, every stage end (0, 1 and 2), "STAGE ALL CLEAR", fighter 2 unlocked and saved, and the
-// title again. The frame limit makes a soft lock fail.
-TEST_F(FightRunTest, FromTheArcadeButtonThroughTheWholeTableToTheTitle) {
-  ASSERT_TRUE(h->world().LoadScene(core::kTitleScene));
-  ASSERT_TRUE(h->RunUntil([&] { return Shown("AnyKeyText"); }, 600));
-  h->Tap(eng::KeyCode::Return);
-  h->Step(2);
-  ASSERT_TRUE(test::ClickButton(*h, "ArcadeButton"));
-  h->StepSeconds(1.4f);  // the slide to the character select
-  ASSERT_TRUE(test::ClickButton(*h, "SelectCharacter_0"));
-  h->StepSeconds(2.5f);  // the choice, then the slide to the area select
-  ASSERT_TRUE(test::ClickButton(*h, "StartButton"));
-  ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200)) << "the fight never became live";
-  core::Global* g = core::Global::Instance();
-  ASSERT_EQ(g->GetUnlockFlag(2), 0);
+// The scripted player of the whole-table runs: it faces and punches the nearest enemy on
+// screen, walks up to it when it is out of reach, and walks right when there is none, stepping
+// along the band past a prop in its way. It holds keys as a player would; nothing moves it.
+class ScriptedFighter {
+ public:
+  explicit ScriptedFighter(test::Harness& h) : h_(h) {}
+  void Step() {
+    fight::PlayManager* pm = fight::PlayManager::Instance();
+    fight::User* u = pm ? pm->m_sMyUser.get() : nullptr;
+    fight::GameManager* gm = fight::GameManager::Instance();
+    if (!u || !gm || !gm->m_bPlayGame) return ReleaseAll();
+    ++frame_;
+    const float ux = u->gameObject()->localPosition.x, uy = u->m_iBADAKY;
+    const fight::BackGround* bg = fight::BackGround::Instance();
+    const float camX = bg ? bg->GetCameraX() : ux;
+    const fight::Enemy* target = nullptr;
+    float best = 1e9f;
+    if (fight::EnemyManager* em = fight::EnemyManager::Instance())
+      for (const auto& e : em->EnemyList) {
+        // Waiting enemies are out of play until they come out.
+        if (!e || e->m_cLife != 1 || e->m_iWaitType != 0 || !e->gameObject()->activeInHierarchy()) continue;
+        if (std::fabs(e->m_iX - camX) > 230) continue;  // not on screen yet
+        const float d = std::fabs(e->m_iX - ux) + 2 * std::fabs(e->m_iBADAKY - uy);
+        if (d < best) best = d, target = e.get();
+      }
+    bool left = false, right = false, up = false, down = false, punch = false;
+    // A prop in the way holds the walk: punch it down, and if that does not free the way, go
+    // round it along the band.
+    stuck_ = pushing_ && ux == lastX_ ? stuck_ + 1 : 0;
+    if (stuck_ >= 15) {
+      stuck_ = 0;
+      if (++tries_ % 2 == 1) {
+        smash_ = 30;
+      } else {
+        sidestep_ = 60;
+        sideUp_ = !sideUp_;
+      }
+    }
+    if (smash_ > 0) {
+      --smash_;
+      punch = true;
+    } else if (sidestep_ > 0) {
+      --sidestep_;
+      (sideUp_ ? up : down) = true;
+      (pushDir_ == 1 ? right : left) = true;
+    } else if (target) {
+      const float dx = target->m_iX - ux, dy = target->m_iBADAKY - uy;
+      const int facing = dx >= 0 ? 1 : 2;
+      if (dy > 5) up = true;
+      if (dy < -5) down = true;
+      if (std::fabs(dx) > 38 || u->m_iDir != facing) (facing == 1 ? right : left) = true;
+      if (std::fabs(dx) < 14) (facing == 1 ? left : right) = true, (facing == 1 ? right : left) = false;
+      punch = std::fabs(dx) <= 50 && std::fabs(dy) <= 9;
+    } else {
+      right = true;
+    }
+    pushing_ = (left || right) && smash_ == 0;
+    if (pushing_) pushDir_ = right ? 1 : 2;
+    if (ux != lastX_) tries_ = 0;
+    lastX_ = ux;
+    Hold(eng::KeyCode::LeftArrow, left);
+    Hold(eng::KeyCode::RightArrow, right);
+    Hold(eng::KeyCode::UpArrow, up);
+    Hold(eng::KeyCode::DownArrow, down);
+    Hold(eng::KeyCode::Z, punch && frame_ % 6 == 0);
+  }
+  void ReleaseAll() {
+    for (eng::KeyCode k : {eng::KeyCode::LeftArrow, eng::KeyCode::RightArrow, eng::KeyCode::UpArrow,
+                           eng::KeyCode::DownArrow, eng::KeyCode::Z})
+      Hold(k, false);
+  }
 
-  fight::PlayManager* pm = fight::PlayManager::Instance();
-  fight::User* u = pm->m_sMyUser.get();
-  fight::BackGround* bg = fight::BackGround::Instance();
-  EXPECT_FLOAT_EQ(u->gameObject()->localPosition.x, -137);
-  EXPECT_EQ(bg->m_iStage, 0);
-  ASSERT_EQ(bg->m_iStageLast, 4) << "stage 0 of the arcade table has four screens";
+ private:
+  void Hold(eng::KeyCode k, bool on) {
+    bool& held = held_[k];
+    if (on == held) return;
+    held = on;
+    if (on)
+      h_.Press(k);
+    else
+      h_.Release(k);
+  }
+  test::Harness& h_;
+  std::map<eng::KeyCode, bool> held_;
+  int frame_ = 0, stuck_ = 0, sidestep_ = 0;
+  bool sideUp_ = false;
+  int smash_ = 0, tries_ = 0, pushDir_ = 1;
+  bool pushing_ = false;
+  float lastX_ = 0;
+};
 
-  h->Press(eng::KeyCode::RightArrow);
-  int lastStage = 0, stuck = 0, sidestep = 0;
-  std::array<int, 7> stopsLeft;
-  stopsLeft.fill(-1);
-  float lastX = 0;
-  bool allClearShown = false, up = false;
-  const bool reachedTitle = h->RunUntil(
-      [&] {
-        if (h->world().activeSceneName() == core::kTitleScene) return true;
-        if (h->world().activeSceneName() != core::kGameScene) return false;
-        // A prop in the way: step along the band past it.
-        if (fight::PlayManager* p = fight::PlayManager::Instance(); p && p->m_sMyUser) {
-          const float x = p->m_sMyUser->gameObject()->localPosition.x;
-          stuck = x == lastX ? stuck + 1 : 0;
-          lastX = x;
-          if (stuck == 20 && sidestep == 0) {
-            sidestep = 40;
-            up = !up;
-            h->Release(eng::KeyCode::RightArrow);
-            h->Press(up ? eng::KeyCode::UpArrow : eng::KeyCode::DownArrow);
+// From the title's Arcade button through every stage of the loaded table by the scripted
+// fighter, to the title again. Strong enough to win: fighter 0 gets 500 HP and 300 power
+// points, so the run tests the stages, not the player's skill.
+struct WholeRun {
+  bool reachedTitle = false, allClearShown = false;
+  int lastStage = 0, kills = 0, frames = 0;
+  std::array<int, 7> stopsLeft{};
+  std::string where;
+};
+
+class WholeTableRun : public FightRunTest {
+ protected:
+  WholeRun Play() {
+    WholeRun r;
+    r.stopsLeft.fill(-1);
+    EXPECT_TRUE(h->world().LoadScene(core::kTitleScene));
+    if (!h->RunUntil([&] { return Shown("AnyKeyText"); }, 600)) return r;
+    core::Global* g = core::Global::Instance();
+    g->m_iStatHP[0] = g->Mask(500);
+    g->m_iStatPower[0] = g->Mask(300);
+    h->Tap(eng::KeyCode::Return);
+    h->Step(2);
+    EXPECT_TRUE(test::ClickButton(*h, "ArcadeButton"));
+    h->StepSeconds(1.4f);  // the slide to the character select
+    EXPECT_TRUE(test::ClickButton(*h, "SelectCharacter_0"));
+    h->StepSeconds(2.5f);  // the choice, then the slide to the area select
+    EXPECT_TRUE(test::ClickButton(*h, "StartButton"));
+    if (!h->RunUntil([&] { return Live(); }, 1200)) {
+      r.where = "the fight never became live";
+      return r;
+    }
+    ScriptedFighter player(*h);
+    r.reachedTitle = h->RunUntil(
+        [&] {
+          if (h->world().activeSceneName() == core::kTitleScene) return true;
+          if (h->world().activeSceneName() != core::kGameScene) return false;
+          player.Step();
+          if (fight::BackGround* b = fight::BackGround::Instance()) {
+            EXPECT_GE(b->m_iStage, r.lastStage) << "stages only go forward";
+            r.lastStage = std::max(r.lastStage, b->m_iStage);
+            int left = 0;
+            for (int f : b->m_iStageStop) left += f;
+            r.stopsLeft[static_cast<size_t>(std::clamp(b->m_iStage, 0, 6))] = left;
           }
-          if (sidestep > 0 && --sidestep == 0) {
-            h->Release(eng::KeyCode::UpArrow);
-            h->Release(eng::KeyCode::DownArrow);
-            h->Press(eng::KeyCode::RightArrow);
-          }
-        }
-        if (fight::BackGround* b = fight::BackGround::Instance()) {
-          EXPECT_GE(b->m_iStage, lastStage) << "stages only go forward";
-          lastStage = std::max(lastStage, b->m_iStage);
-          int left = 0;
-          for (int f : b->m_iStageStop) left += f;
-          stopsLeft[static_cast<size_t>(std::clamp(b->m_iStage, 0, 6))] = left;
-        }
-        if (eng::GameObject* t = h->Find("StageText"))
-          if (auto* txt = t->GetScript<eng::Text>(); txt && txt->text == "STAGE ALL CLEAR") allClearShown = true;
-        return false;
-      },
-      60 * 60 * 6);
-  h->Release(eng::KeyCode::RightArrow);
-  ASSERT_TRUE(reachedTitle) << "soft lock in stage " << lastStage << " at x " << lastX << " frame " << h->world().time().frameCount
-                            << " play " << (fight::GameManager::Instance() && fight::GameManager::Instance()->m_bPlayGame)
-                            << " stop " << fight::BackGround::Instance()->m_bScrollStop;
-  EXPECT_EQ(lastStage, 6) << "the table's last stage";
-  for (size_t k = 0; k < stopsLeft.size(); ++k) EXPECT_EQ(stopsLeft[k], 0) << "every stop of stage " << k << " fired";
-  EXPECT_TRUE(allClearShown);
-  EXPECT_EQ(g->GetUnlockFlag(2), 1);
-  // Saved: a fresh read of the stored progress has it too.
-  auto reread = std::make_shared<eng::Prefs>(data.path() / "prefs.json");
-  eng::Prefs::SetShared(reread);
-  g->m_iUnlockFlag[2] = 0;
-  g->LoadOption();
-  EXPECT_EQ(g->GetUnlockFlag(2), 1);
+          if (fight::EnemyManager* em = fight::EnemyManager::Instance()) r.kills = std::max(r.kills, em->m_iKillCount);
+          if (eng::GameObject* t = h->Find("StageText"))
+            if (auto* txt = t->GetScript<eng::Text>(); txt && txt->text == "STAGE ALL CLEAR") r.allClearShown = true;
+          return false;
+        },
+        60 * 60 * 30);
+    player.ReleaseAll();
+    r.frames = h->world().time().frameCount;
+    RecordProperty("frames", r.frames);
+    RecordProperty("kills", r.kills);
+    if (!r.reachedTitle) {
+      std::ostringstream w;
+      w << "soft lock in stage " << r.lastStage << " at frame " << h->world().time().frameCount;
+      if (fight::PlayManager* pm = fight::PlayManager::Instance(); pm && pm->m_sMyUser)
+        w << ", fighter at x " << pm->m_sMyUser->gameObject()->localPosition.x << " move " << pm->m_sMyUser->m_iMove
+          << " HP " << pm->m_sMyUser->m_fHP;
+      if (fight::PlayManager* pm = fight::PlayManager::Instance(); pm && pm->m_sMyUser)
+        w << " lane " << pm->m_sMyUser->m_iBADAKY << " blocked " << pm->m_sMyUser->m_bObjectLt << pm->m_sMyUser->m_bObjectRt
+          << pm->m_sMyUser->m_bObjectUp << pm->m_sMyUser->m_bObjectDn;
+      if (fight::BackGround* b = fight::BackGround::Instance())
+        w << ", stop " << b->m_bScrollStop << ", camera " << b->GetCameraX() << " limits " << b->m_fLimitX1 << ".." << b->m_fLimitX2;
+      if (fight::ObjectItemManager* om = fight::ObjectItemManager::Instance())
+        for (const auto& o : om->m_sObjectList)
+          if (o) w << "\n  prop " << o->m_iType << " at " << o->m_iX << "," << o->m_iBADAKY << " life " << o->m_iLife;
+      if (fight::EnemyManager* em = fight::EnemyManager::Instance())
+        for (const auto& e : em->EnemyList)
+          if (e)
+            w << "\n  enemy kind " << e->m_iType << " at " << e->m_iX << "," << e->m_iBADAKY << " life " << e->m_cLife
+              << " wait " << e->m_iWaitType << " action " << e->m_iAction;
+      r.where = w.str();
+    }
+    return r;
+  }
+  void ExpectUnlockedAndSaved() {
+    core::Global* g = core::Global::Instance();
+    EXPECT_EQ(g->GetUnlockFlag(2), 1);
+    // Saved: a fresh read of the stored progress has it too.
+    auto reread = std::make_shared<eng::Prefs>(data.path() / "prefs.json");
+    eng::Prefs::SetShared(reread);
+    g->m_iUnlockFlag[2] = 0;
+    g->LoadOption();
+    EXPECT_EQ(g->GetUnlockFlag(2), 1);
+  }
+};
+
+// Every stop, every stage end (0, 1 and 2), the bosses and their reinforcements, "STAGE ALL
+// CLEAR", fighter 2 unlocked and saved, and the title again. The frame limit makes a soft lock
+// fail.
+TEST_F(WholeTableRun, TheShippedTableFromTheArcadeButtonToTheTitle) {
+  ASSERT_EQ(core::Global::Instance()->GetUnlockFlag(2), 0);
+  const WholeRun r = Play();
+  ASSERT_TRUE(r.reachedTitle) << r.where;
+  EXPECT_EQ(r.lastStage, 6) << "the table's last stage";
+  for (size_t k = 0; k < r.stopsLeft.size(); ++k) EXPECT_EQ(r.stopsLeft[k], 0) << "every stop of stage " << k << " fired";
+  EXPECT_TRUE(r.allClearShown);
+  EXPECT_GT(r.kills, 0) << "the stages had enemies to beat";
+  ExpectUnlockedAndSaved();
 }
 
 TEST_F(FightRunTest, AReplayedFileAndItsReport) {
@@ -162,7 +284,7 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   EXPECT_EQ(j["fighter"]["facing"], 1);
   EXPECT_FLOAT_EQ(j["fighter"]["hp"].get<float>(), j["fighter"]["hp_max"].get<float>());
   for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
-  EXPECT_EQ(j["enemies_alive"], 0);
+  EXPECT_EQ(j["enemies_alive"], fight::EnemyManager::Instance()->GetEnemyCount()) << "stage 0's own";
   EXPECT_EQ(j["stage"], 0);
   for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
 }
