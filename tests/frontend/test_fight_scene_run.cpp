@@ -35,6 +35,7 @@
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
 #include "harness/ui_harness.h"
+#include "tool/table_file.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class ScriptedFighter {
     bool left = false, right = false, up = false, down = false, punch = false;
     // A prop in the way holds the walk: punch it down, and if that does not free the way, go
     // round it along the band.
-    stuck_ = pushing_ && ux == lastX_ ? stuck_ + 1 : 0;
+    stuck_ = pushing_ && ux == lastX_ && uy == lastY_ ? stuck_ + 1 : 0;
     if (stuck_ >= 15) {
       stuck_ = 0;
       if (++tries_ % 2 == 1) {
@@ -106,8 +107,7 @@ class ScriptedFighter {
       punch = true;
     } else if (sidestep_ > 0) {
       --sidestep_;
-      (sideUp_ ? up : down) = true;
-      (pushDir_ == 1 ? right : left) = true;
+      (sideUp_ ? up : down) = true;  // straight along the band: a diagonal into the prop is held too
     } else if (target) {
       const float dx = target->m_iX - ux, dy = target->m_iBADAKY - uy;
       const int facing = dx >= 0 ? 1 : 2;
@@ -119,15 +119,16 @@ class ScriptedFighter {
     } else {
       right = true;
     }
-    pushing_ = (left || right) && smash_ == 0;
-    if (pushing_) pushDir_ = right ? 1 : 2;
-    if (ux != lastX_) tries_ = 0;
+    pushing_ = (left || right || up || down) && smash_ == 0;
+    if (ux != lastX_ && sidestep_ == 0) tries_ = 0;
     lastX_ = ux;
+    lastY_ = uy;
     Hold(eng::KeyCode::LeftArrow, left);
     Hold(eng::KeyCode::RightArrow, right);
     Hold(eng::KeyCode::UpArrow, up);
     Hold(eng::KeyCode::DownArrow, down);
-    Hold(eng::KeyCode::Z, punch && frame_ % 6 == 0);
+    // Two frames down in six: a key held for one frame can fall between two fixed steps.
+    Hold(eng::KeyCode::Z, punch && frame_ % 6 < 2);
   }
   void ReleaseAll() {
     for (eng::KeyCode k : {eng::KeyCode::LeftArrow, eng::KeyCode::RightArrow, eng::KeyCode::UpArrow,
@@ -149,9 +150,9 @@ class ScriptedFighter {
   std::map<eng::KeyCode, bool> held_;
   int frame_ = 0, stuck_ = 0, sidestep_ = 0;
   bool sideUp_ = false;
-  int smash_ = 0, tries_ = 0, pushDir_ = 1;
+  int smash_ = 0, tries_ = 0;
   bool pushing_ = false;
-  float lastX_ = 0;
+  float lastX_ = 0, lastY_ = 0;
 };
 
 // From the title's Arcade button through every stage of the loaded table by the scripted
@@ -217,6 +218,7 @@ class WholeTableRun : public FightRunTest {
       if (fight::PlayManager* pm = fight::PlayManager::Instance(); pm && pm->m_sMyUser)
         w << " lane " << pm->m_sMyUser->m_iBADAKY << " blocked " << pm->m_sMyUser->m_bObjectLt << pm->m_sMyUser->m_bObjectRt
           << pm->m_sMyUser->m_bObjectUp << pm->m_sMyUser->m_bObjectDn;
+      if (fight::GameManager* gm = fight::GameManager::Instance()) w << ", play " << gm->m_bPlayGame;
       if (fight::BackGround* b = fight::BackGround::Instance())
         w << ", stop " << b->m_bScrollStop << ", camera " << b->GetCameraX() << " limits " << b->m_fLimitX1 << ".." << b->m_fLimitX2;
       if (fight::ObjectItemManager* om = fight::ObjectItemManager::Instance())
@@ -254,6 +256,77 @@ TEST_F(WholeTableRun, TheShippedTableFromTheArcadeButtonToTheTitle) {
   for (size_t k = 0; k < r.stopsLeft.size(); ++k) EXPECT_EQ(r.stopsLeft[k], 0) << "every stop of stage " << k << " fired";
   EXPECT_TRUE(r.allClearShown);
   EXPECT_GT(r.kills, 0) << "the stages had enemies to beat";
+  ExpectUnlockedAndSaved();
+}
+
+// The same run over the shipped stages rewritten by the setting tool's writer with every odd
+// value the tool lets through: wait types no enemy ever wakes from, hidden wait types that
+// walk, a wait-3 place the fighter can never pass, a stage without screens, an enemy beyond the
+// fighter's reach, an unknown stage end and unknown prop types. Each is read as a value that
+// cannot hold the stage, with its log line, and the run still ends at the title.
+TEST_F(WholeTableRun, AToolWrittenTableWithEveryOddValueStillEnds) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = eng::Resources::Root(), root = data.path() / "res";
+  fs::copy(shipped, root, fs::copy_options::recursive);
+  core::Global* g = core::Global::Instance();
+  g->LoadStageInfo("Area0_0");
+  g->LoadObjectInfo("Object0");
+  std::vector<core::StageInfo> stages = g->m_pStageList;
+  std::vector<core::ObjectInfo> objects = g->m_pObjectList;
+  ASSERT_EQ(stages.size(), 7u);
+  auto add = [](core::StageInfo& s, int kind, int x, int y, int move, int wait) {
+    const auto k = static_cast<size_t>(s.m_iMaxEnemy++);
+    s.m_iEnemyType[k] = kind;
+    s.m_iEnemyHP[k] = 20;
+    s.m_iEnemyPower[k] = 0;
+    s.m_iEnemyX[k] = x;
+    s.m_iEnemyY[k] = y;
+    s.m_iEnemyMvType[k] = move;
+    s.m_iEnemyWaitType[k] = wait;
+  };
+  // Wait types that never activate.
+  for (int wait : {31, 39, 42, -1}) add(stages[0], 0, 300 + 40 * wait % 200, -100, 0, wait);
+  // Hidden wait types that would walk.
+  add(stages[1], 1, 500, -90, 1, 2);
+  add(stages[1], 1, 600, -120, 1, 12);
+  // A wait-3 place beyond the camera's right limit, and an enemy beyond the fighter's reach.
+  const int limit2 = stages[2].m_iLast * 400 - 400;
+  add(stages[2], 2, limit2 + 300, -100, 0, 3);
+  add(stages[4], 3, 9000, -100, 0, 0);
+  // No screens, and an end value the runner does not know.
+  stages[3].m_iLast = 0;
+  stages[1].m_iEnd = 7;
+  // Prop types beyond the seven.
+  ASSERT_FALSE(objects.empty());
+  for (int type : {9, -3}) {
+    core::ObjectInfo& o = objects[0];
+    const auto k = static_cast<size_t>(o.m_iMaxObject++);
+    o.m_iObjectType[k] = type;
+    o.m_iObjectX[k] = 200 + 200 * static_cast<int>(k);
+    o.m_iObjectY[k] = -100;
+  }
+  std::string stageText = tool::JoinLine(tool::StageHeader()), objectText = tool::JoinLine(tool::ObjectHeader());
+  for (const auto& st : stages) stageText += tool::JoinLine(tool::StageRow(st));
+  for (const auto& o : objects) objectText += tool::JoinLine(tool::ObjectRow(o));
+  std::string error;
+  ASSERT_TRUE(tool::ReplaceFile(root / "Info" / "Area0_0.csv", stageText, &error)) << error;
+  ASSERT_TRUE(tool::ReplaceFile(root / "Info" / "Object0.csv", objectText, &error)) << error;
+  eng::Resources::SetRoot(root);
+  struct RestoreRoot {
+    fs::path p;
+    ~RestoreRoot() { eng::Resources::SetRoot(p); }
+  } restore{shipped};
+
+  const WholeRun r = Play();
+  ASSERT_TRUE(r.reachedTitle) << r.where;
+  EXPECT_EQ(r.lastStage, 6);
+  EXPECT_TRUE(r.allClearShown);
+  EXPECT_GT(r.kills, 0);
+  for (const char* line : {"wait type 31 never comes out", "wait type 39 never comes out", "wait type 42 never comes out",
+                           "wait type -1 never comes out", "hidden wait type 2 with move 1", "hidden wait type 12 with move 1",
+                           "is never passed", "played as one", "out of the fighter's reach", "no prop type 9",
+                           "no prop type -3"})
+    EXPECT_TRUE(h->Logged(line)) << line;
   ExpectUnlockedAndSaved();
 }
 
