@@ -156,8 +156,8 @@ class ScriptedFighter {
 };
 
 // From the title's Arcade button through every stage of the loaded table by the scripted
-// fighter, to the title again. Strong enough to win: fighter 0 gets 500 HP and 300 power
-// points, so the run tests the stages, not the player's skill.
+// fighter, to the title again. Strong enough to win: fighter 0 gets 500 HP points (5,000 HP
+// more) and 300 power points, so the run tests the stages, not the player's skill.
 struct WholeRun {
   bool reachedTitle = false, allClearShown = false;
   int lastStage = 0, kills = 0, frames = 0;
@@ -360,6 +360,135 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   EXPECT_EQ(j["enemies_alive"], fight::EnemyManager::Instance()->GetEnemyCount()) << "stage 0's own";
   EXPECT_EQ(j["stage"], 0);
   for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
+}
+
+// In the live fight scene: a stage fight with its boss. The table row's reinforcement groups
+// come as the boss's HP falls past a half and a third, each once and in order, even when one
+// blow takes it past both; a beaten boss calls no one.
+class BossAndGameOverTest : public FightRunTest {
+ protected:
+  void SetUp() override {
+    FightRunTest::SetUp();
+    frontend::ReproOptions o;
+    o.fighter = 0;
+    o.seed = 3;
+    o.hasSeed = true;
+    std::string error;
+    ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
+    ASSERT_TRUE(h->world().LoadScene("Game"));
+    ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200));
+    em = fight::EnemyManager::Instance();
+    bg = fight::BackGround::Instance();
+    ASSERT_TRUE(em && bg);
+  }
+  // Stage 0's row replaced by a boss stage: two enemies of wait 40 and one of wait 41.
+  void BossRow() {
+    core::Global* g = core::Global::Instance();
+    core::StageInfo row;
+    row.m_iStage = 0;
+    row.m_iLast = 2;
+    row.m_iEnd = 2;
+    const std::array<std::array<int, 3>, 3> slots{{{1, 40, 300}, {2, 40, 320}, {3, 41, 340}}};
+    for (size_t k = 0; k < slots.size(); ++k) {
+      row.m_iEnemyType[k] = slots[k][0];
+      row.m_iEnemyWaitType[k] = slots[k][1];
+      row.m_iEnemyX[k] = slots[k][2];
+      row.m_iEnemyY[k] = -100;
+      row.m_iEnemyHP[k] = 30;
+    }
+    row.m_iMaxEnemy = 3;
+    g->m_pStageList = {row};
+    em->Release();
+    bg->m_iBossHPFlag = 0;
+  }
+  fight::Enemy* Boss() {
+    fight::Enemy* b = em->AddEnemy(fight::Enemy::_BOSS_01, 100, -105, 300, 0, 0, 2, 0);
+    EXPECT_TRUE(b && b->m_bBoss);
+    return b;
+  }
+  std::vector<int> Kinds() const {
+    std::vector<int> k;
+    for (const auto& e : em->EnemyList)
+      if (e && !e->m_bBoss) k.push_back(e->m_iType);
+    return k;
+  }
+  fight::EnemyManager* em = nullptr;
+  fight::BackGround* bg = nullptr;
+};
+
+TEST_F(BossAndGameOverTest, ReinforcementsComeAtHalfAndAThirdOfTheBossesHP) {
+  struct Case {
+    std::vector<int> percent;  // the boss's HP in percent of its full HP, one frame each
+    std::vector<int> kinds;
+    int flag;
+  };
+  const Case cases[] = {
+      {{100, 51, 49, 40}, {1, 2}, 1},      // below half: the wait-40 group, placed 200 to the left
+      {{100, 49, 34, 33, 20}, {1, 2, 3}, 0},  // then below a third: the wait-41 group
+      {{100, 20}, {1, 2, 3}, 0},           // past both at once: both, in order
+      {{100, 51}, {}, 2},                  // not yet half
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent.back());
+    BossRow();
+    fight::Enemy* b = Boss();
+    ASSERT_EQ(bg->m_iBossHPFlag, 2) << "a boss arms its reinforcements";
+    for (int pct : c.percent) {
+      b->m_iHP = b->m_iHPMAX * pct / 100;
+      bg->ProcBossHP();
+    }
+    EXPECT_EQ(Kinds(), c.kinds);
+    EXPECT_EQ(bg->m_iBossHPFlag, c.flag);
+    for (const auto& e : em->EnemyList)
+      if (e && !e->m_bBoss) {
+        EXPECT_EQ(e->m_iWaitType, 0) << "reinforcements join at once";
+        EXPECT_FALSE(e->m_bBoss);
+        EXPECT_EQ(static_cast<int>(e->m_iX), 100 + 20 * (e->m_iType - 1)) << "placed 200 left of their slot";
+      }
+  }
+  // A beaten boss calls no one.
+  BossRow();
+  fight::Enemy* b = Boss();
+  b->m_iHP = 0;
+  bg->ProcBossHP();
+  EXPECT_TRUE(Kinds().empty());
+  EXPECT_EQ(bg->m_iBossHPFlag, 0);
+}
+
+// The game over starts while armed and disarms itself, and the declined continue starts it
+// regardless; either way "GAME OVER" shows and the title follows 5 s on.
+TEST_F(BossAndGameOverTest, TheGameOverStartsOnceWhileArmedAndAlwaysWhenTheContinueIsDeclined) {
+  // Frames from the start to the title, with the banner seen on the way.
+  auto run = [&](bool& banner) {
+    banner = false;
+    for (int f = 1; f <= 600; ++f) {
+      h->Step(1);
+      if (eng::GameObject* t = h->Find("StageText"))
+        if (auto* txt = t->GetScript<eng::Text>(); txt && txt->text == "GAME OVER" && t->activeInHierarchy())
+          banner = true;
+      if (h->world().activeSceneName() == core::kTitleScene) return f;
+    }
+    return -1;
+  };
+  bool banner = false;
+  ASSERT_TRUE(bg->m_bGameOver) << "armed by the stage set-up";
+  bg->InitGameOver();
+  EXPECT_FALSE(bg->m_bGameOver);
+  const int frames = run(banner);
+  EXPECT_TRUE(banner);
+  EXPECT_GE(frames, 300) << "5 s, then the way to the title";
+
+  // Not armed, the declined continue still ends the fight.
+  ASSERT_TRUE(h->world().LoadScene("Game"));
+  ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200));
+  bg = fight::BackGround::Instance();
+  bg->m_bGameOver = false;
+  bg->InitGameOver();
+  h->Step(60);
+  EXPECT_EQ(h->world().activeSceneName(), core::kGameScene) << "disarmed: nothing starts";
+  bg->InitKangjeGameOver();
+  EXPECT_NEAR(run(banner), frames, 2);
+  EXPECT_TRUE(banner);
 }
 
 TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {
