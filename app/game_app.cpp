@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
+#include "engine/file_io.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -75,7 +76,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 int Run(const Options& opts) {
-  if (!opts.dataDir.empty()) eng::SetDataDir(opts.dataDir);
+  if (!opts.dataDir.empty()) {
+    std::string why;
+    if (!eng::UseDataDir(opts.dataDir, &why)) {
+      std::fprintf(stderr, "brawler: --data-dir: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  // A kill during a save leaves its temporary file; nothing will ever finish it.
+  eng::RemoveStaleTempFiles(eng::DataDir());
   eng::Prefs::SetShared(std::make_shared<eng::Prefs>(eng::DataDir() / "prefs.json"));
   eng::World world;
   eng::PlatformOptions p;

@@ -270,15 +270,9 @@ std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
     return std::nullopt;
   }
   std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::string error;
-  std::optional<std::string> text = eng::ReadFile(file, &error);
-  if (!text) {
-    eng::LogWarning("CSV file " + file.string() + " could not be read: " + error);
-    return std::nullopt;
-  }
-  return ReadCSVText(*text, name);
+  std::string text;
+  if (CSVFolder::ReadTableFile(file, text) != eng::ReadStatus::Ok) return std::nullopt;
+  return ReadCSVText(text, name);
 }
 
 // ---- CSVFolder
@@ -286,6 +280,27 @@ std::optional<CSVRows> CSVFileReader::ReadCSVFile(std::string_view name) {
 std::string CSVFolder::GetCSVFolder() {
   // Inside the data folder, so the tool never writes beside the game's install.
   return (eng::DataDir() / "Resources").string() + "/";
+}
+
+eng::ReadStatus CSVFolder::ReadTableFile(const std::filesystem::path& file, std::string& text) {
+  std::string error;
+  const eng::ReadStatus status = eng::ReadRegularFile(file, CSVReader::kMaxTableBytes, text, &error);
+  switch (status) {
+    case eng::ReadStatus::Ok:
+    case eng::ReadStatus::Missing:
+      break;
+    case eng::ReadStatus::NotAFile:
+      eng::LogWarning("CSV file " + file.string() + " refused: not a regular file");
+      break;
+    case eng::ReadStatus::TooLarge:
+      eng::LogWarning("CSV file " + file.string() + " refused: more than a table may hold (" +
+                      std::to_string(CSVReader::kMaxTableBytes) + " bytes)");
+      break;
+    case eng::ReadStatus::Failed:
+      eng::LogWarning("CSV file " + file.string() + " could not be read: " + error);
+      break;
+  }
+  return status;
 }
 
 bool CSVFolder::IsPlainTableName(std::string_view name) {

@@ -2,13 +2,17 @@
 // The comma-separated tables: the stage and object tables built into the game, and the files the
 // setting tool writes into its own folder. Both readers share one set of splitting and typing
 // rules; the file reader also undoes the tool's two escapes ("<br>" and "<c>").
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/file_io.h"
 
 namespace core {
 
@@ -107,6 +111,9 @@ class CSVFolder {
   static std::string GetCSVFolder();
   // A name that stays inside its folder: not empty, not "." or "..", no separator, no NUL.
   static bool IsPlainTableName(std::string_view name);
+  // A table file of the folder into text, read only when it is a regular file of at most
+  // CSVReader::kMaxTableBytes; anything but Ok or Missing is logged in one line.
+  static eng::ReadStatus ReadTableFile(const std::filesystem::path& file, std::string& text);
 };
 
 }  // namespace core

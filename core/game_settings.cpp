@@ -38,20 +38,33 @@ void SetOffset(GameSettings& s, long long v, std::string_view source) {
   s.secretOffset = static_cast<int>(v);
 }
 
-void ApplyFile(GameSettings& s, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
+// The game never writes this file, but a damaged one is set aside all the same: it says so in
+// the folder, and the next run does not trip over it again.
+void SetAside(const std::filesystem::path& file, const std::string& why) {
   std::string error;
-  auto text = eng::ReadFile(file, &error);
-  if (!text) {
-    eng::LogWarning("Cannot read " + file.string() + " (" + error + "); using built-in settings");
-    return;
+  auto aside = eng::SetAsideFile(file, "damaged", &error);
+  eng::LogWarning(file.string() + " " + why + "; " +
+                  (aside ? "moved it to " + aside->string() : "could not set it aside (" + error + ")") +
+                  "; using built-in settings");
+}
+
+void ApplyFile(GameSettings& s, const std::filesystem::path& file) {
+  std::string error, text;
+  switch (eng::ReadRegularFile(file, GameSettings::kMaxFileBytes, text, &error)) {
+    case eng::ReadStatus::Ok:
+      break;
+    case eng::ReadStatus::Missing:
+      return;
+    case eng::ReadStatus::NotAFile:
+      return SetAside(file, "is not a regular file");
+    case eng::ReadStatus::TooLarge:
+      return SetAside(file, "is larger than a settings file can be");
+    case eng::ReadStatus::Failed:
+      eng::LogWarning("Cannot read " + file.string() + " (" + error + "); using built-in settings");
+      return;
   }
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    eng::LogWarning(file.string() + " is not a JSON object; using built-in settings");
-    return;
-  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return SetAside(file, "is not a JSON object");
   const std::string where = file.filename().string();
   if (auto it = j.find("secret_key"); it != j.end()) {
     if (it->is_string())

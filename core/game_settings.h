@@ -6,6 +6,7 @@
 // fresh progress, so they are settings for deployments, not for players.
 //
 // Neither value is ever written to the log.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,7 @@ class GameSettings {
   static constexpr int kMaxSecretOffset = 100'000'000;
 
   static constexpr const char* kFileName = "settings.json";
+  static constexpr size_t kMaxFileBytes = 1u << 20;
   static constexpr const char* kKeyEnv = "BRAWLER_SECRET_KEY";
   static constexpr const char* kOffsetEnv = "BRAWLER_SECRET_OFFSET";
 

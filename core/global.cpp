@@ -12,6 +12,7 @@
 #include "core/pref_cipher.h"
 #include "engine/instance.h"
 #include "engine/log.h"
+#include "engine/notices.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -74,8 +75,16 @@ constexpr const char* kSoundKey = "SOUND";
 constexpr const char* kDifficultKey = "difficult";
 constexpr const char* kNickNameKey = "nickname";
 constexpr int kNormalDifficulty = 3;
+// A wrong pass phrase fails every stored value; the first few name the pattern.
+constexpr int kLoggedFaults = 5;
 
 }  // namespace
+
+// What the load of the stored progress could not use, for one summary line.
+struct Global::LoadFaults {
+  int damaged = 0;     // does not decipher, or not a whole number, or not stored as text
+  int outOfRange = 0;  // deciphers to a number play cannot reach
+};
 
 Global::Global()
     : m_iSecret(GameSettings::Shared().secretOffset),
@@ -390,39 +399,84 @@ bool Global::SaveOptionSkin() { return WriteOptionSkin() && Flush("the skins"); 
 bool Global::SaveUseCoin() { return WriteNumber(Keys().useCoin.name, m_iUseCoin) && Flush("the staked coins"); }
 bool Global::SaveClearArea() { return WriteNumber(Keys().clearArea.name, m_iClearArea) && Flush("the cleared area"); }
 
-int Global::ReadNumber(const std::string& keyName, const std::string& keyText, int def) const {
-  return GetDecryptNumber(eng::Prefs::Shared().GetString(keyName, ""), def, keyText);
+int Global::ReadNumber(const std::string& keyName, const std::string& keyText, int def, LoadFaults& faults) const {
+  auto& prefs = eng::Prefs::Shared();
+  const size_t mistyped = prefs.mistypedCount();
+  const std::string stored = prefs.GetString(keyName, "");
+  if (prefs.mistypedCount() != mistyped) ++faults.damaged;  // logged by the store
+  if (stored.empty()) return def;
+  auto plain = PrefCipher::Decrypt(stored, m_szSecretKey);
+  auto v = plain ? PrefCipher::ParseInt(*plain) : std::nullopt;
+  if (!v) {
+    if (++faults.damaged <= kLoggedFaults)
+      eng::LogWarning("Stored " + keyText + (plain ? " is not a whole number" : " is damaged (does not decipher)") +
+                      "; using its default");
+    return def;
+  }
+  return *v;
 }
 
 void Global::LoadOption() {
   const KeyNames& k = Keys();
   const int zero = Mask(0);
+  LoadFaults f;
   for (int i = 0; i < kEntries; ++i) {
-    m_iLevel[i] = ReadNumber(k.level[i].name, k.level[i].text, zero);
-    m_iExp[i] = ReadNumber(k.exp[i].name, k.exp[i].text, zero);
+    m_iLevel[i] = ReadNumber(k.level[i].name, k.level[i].text, zero, f);
+    m_iExp[i] = ReadNumber(k.exp[i].name, k.exp[i].text, zero, f);
   }
   for (int i = 0; i < kEntries; ++i) {
-    m_iStatPoint[i] = ReadNumber(k.statPoint[i].name, k.statPoint[i].text, zero);
-    m_iStatHP[i] = ReadNumber(k.statHP[i].name, k.statHP[i].text, zero);
-    m_iStatMP[i] = ReadNumber(k.statMP[i].name, k.statMP[i].text, zero);
-    m_iStatPower[i] = ReadNumber(k.statPower[i].name, k.statPower[i].text, zero);
+    m_iStatPoint[i] = ReadNumber(k.statPoint[i].name, k.statPoint[i].text, zero, f);
+    m_iStatHP[i] = ReadNumber(k.statHP[i].name, k.statHP[i].text, zero, f);
+    m_iStatMP[i] = ReadNumber(k.statMP[i].name, k.statMP[i].text, zero, f);
+    m_iStatPower[i] = ReadNumber(k.statPower[i].name, k.statPower[i].text, zero, f);
   }
-  m_iCoin = ReadNumber(k.coin.name, k.coin.text, zero);
-  m_iUseCoin = ReadNumber(k.useCoin.name, k.useCoin.text, 0);
-  m_iDia = ReadNumber(k.dia.name, k.dia.text, zero);
+  m_iCoin = ReadNumber(k.coin.name, k.coin.text, zero, f);
+  m_iUseCoin = ReadNumber(k.useCoin.name, k.useCoin.text, 0, f);
+  m_iDia = ReadNumber(k.dia.name, k.dia.text, zero, f);
   for (int i = 1; i < kEntries; ++i) {
-    m_iSelectChar[i] = ReadNumber(k.chr[i].name, k.chr[i].text, zero);
-    m_iUnlockFlag[i] = ReadNumber(k.unlock[i].name, k.unlock[i].text, zero);
+    m_iSelectChar[i] = ReadNumber(k.chr[i].name, k.chr[i].text, zero, f);
+    m_iUnlockFlag[i] = ReadNumber(k.unlock[i].name, k.unlock[i].text, zero, f);
   }
   // Fighter 0 is owned on a fresh install.
-  m_iSelectChar[0] = ReadNumber(k.chr[0].name, k.chr[0].text, Mask(1));
+  m_iSelectChar[0] = ReadNumber(k.chr[0].name, k.chr[0].text, Mask(1), f);
   for (int i = 0; i < kEntries; ++i) {
-    for (int j = 0; j < kEntries; ++j) m_iSkin[i][j] = ReadNumber(k.skin[i][j].name, k.skin[i][j].text, 0);
-    m_iSkinEquip[i] = ReadNumber(k.skinEquip[i].name, k.skinEquip[i].text, -1);
+    for (int j = 0; j < kEntries; ++j) m_iSkin[i][j] = ReadNumber(k.skin[i][j].name, k.skin[i][j].text, 0, f);
+    m_iSkinEquip[i] = ReadNumber(k.skinEquip[i].name, k.skinEquip[i].text, -1, f);
   }
-  m_iClearArea = ReadNumber(k.clearArea.name, k.clearArea.text, 0);
+  m_iClearArea = ReadNumber(k.clearArea.name, k.clearArea.text, 0, f);
   m_szNickName = eng::Prefs::Shared().GetString(kNickNameKey, kDefaultNickName);
+
+  // Deciphered with another masking offset, every number is off by the difference: levels and
+  // stats leave the range play keeps them in.
+  auto outside = [&](const FighterArray& a, int hi) {
+    for (int v : a)
+      if (Unmask(v) < 0 || Unmask(v) > hi) ++f.outOfRange;
+  };
+  outside(m_iLevel, kTopLevel);
+  outside(m_iStatHP, kStatMax);
+  outside(m_iStatMP, kStatMax);
+  outside(m_iStatPower, kStatMax);
+  ReportLoadFaults(f);
   InitDBSave();  // the save blob always mirrors the loaded progress
+}
+
+void Global::ReportLoadFaults(const LoadFaults& f) {
+  auto& prefs = eng::Prefs::Shared();
+  // The whole file was damaged and set aside: the store said so, the player still must hear it.
+  if (!prefs.setAside().empty()) eng::RaiseNotice("progressreset");
+  if (f.damaged == 0 && f.outOfRange == 0) return;
+  // Before anything is saved over it: the progress comes back once the settings are right.
+  const std::filesystem::path copy = prefs.KeepCopy();
+  std::string line = "Stored progress in " + (prefs.file().empty() ? std::string("memory") : prefs.file().string()) + ": ";
+  if (f.damaged) line += std::to_string(f.damaged) + " values do not decipher (they start from their defaults)";
+  if (f.damaged && f.outOfRange) line += " and ";
+  if (f.outOfRange) line += std::to_string(f.outOfRange) + " levels or stats are out of range";
+  line += ". Check secret_key and secret_offset in " + std::string(GameSettings::kFileName) + " and " +
+          GameSettings::kKeyEnv + " / " + GameSettings::kOffsetEnv +
+          ": they must be the ones the progress was written with";
+  line += copy.empty() ? "; no copy of the file could be kept" : "; the file as loaded is kept as " + copy.string();
+  eng::LogError(line);
+  if (f.damaged) eng::RaiseNotice("progressreset");
 }
 
 // ---------------------------------------------------------------- value cipher

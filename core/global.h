@@ -253,7 +253,9 @@ class Global : public eng::Script {
   bool ValidFighter(int fighter, const char* what) const;
   int Selected(const char* what) const;  // the selected fighter, or -1 (logged) when out of range
   void EnsureLoaded();
-  int ReadNumber(const std::string& keyName, const std::string& keyText, int def) const;
+  struct LoadFaults;
+  int ReadNumber(const std::string& keyName, const std::string& keyText, int def, LoadFaults& faults) const;
+  void ReportLoadFaults(const LoadFaults& faults);
   bool WriteNumber(const std::string& keyName, int value);
   bool WriteOption();      // the progress keys, in memory only
   bool WriteOptionSkin();  // the skin keys, in memory only

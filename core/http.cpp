@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_settings.h"
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/progress.h"
@@ -494,12 +495,11 @@ std::optional<std::string> Http::NormalizeBaseUrl(std::string_view text) {
 }
 
 std::string Http::ReadServerSetting(const std::filesystem::path& settingsFile) {
-  std::string value;
-  std::error_code ec;
-  if (std::filesystem::exists(settingsFile, ec)) {
-    std::string error;
-    if (auto text = eng::ReadFile(settingsFile, &error)) {
-      nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  std::string value, error, text;
+  const eng::ReadStatus read = eng::ReadRegularFile(settingsFile, GameSettings::kMaxFileBytes, text, &error);
+  if (read != eng::ReadStatus::Missing) {
+    if (read == eng::ReadStatus::Ok) {
+      nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
       if (j.is_object()) {
         if (auto it = j.find(kServerSetting); it != j.end()) {
           if (it->is_string())
@@ -602,9 +602,10 @@ void Http::Save(Done done) {
     Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::NotAvailable, 0, "no save server is set"});
     return;
   }
-  // An empty blob would replace the player's save on the server with nothing.
-  if (g->m_szDBSaveData.empty()) {
-    Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::Refused, 0, "the save blob has not been built"});
+  // Built now: the blob of the last cloud save (or of the start) could put older progress over a
+  // newer copy on the server. Never send an empty or stale one when building fails.
+  if (!g->InitDBSave() || g->m_szDBSaveData.empty()) {
+    Finish({0, Op::Save, 0, std::move(done)}, {Op::Save, Outcome::Refused, 0, "the save blob could not be built"});
     return;
   }
   Send(Op::Save, kSaveScript,

@@ -12,43 +12,40 @@
 namespace core {
 namespace {
 
-// A free name beside the damaged file, so nothing is ever overwritten.
-std::filesystem::path SetAsideName(const std::filesystem::path& file) {
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path p = file;
-    p += ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-    if (!std::filesystem::exists(p, ec)) return p;
-  }
-}
+constexpr size_t kMaxFileBytes = 1u << 20;
 
 }  // namespace
 
 RegistryStore::RegistryStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void RegistryStore::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::string error;
-  std::optional<std::string> text = eng::ReadFile(file_, &error);
-  if (!text) {
-    eng::LogWarning("Registry file " + file_.string() + " could not be read: " + error);
-    return;
+  std::string error, text;
+  switch (eng::ReadRegularFile(file_, kMaxFileBytes, text, &error)) {
+    case eng::ReadStatus::Ok:
+      break;
+    case eng::ReadStatus::Missing:
+      return;
+    case eng::ReadStatus::NotAFile:
+      return SetAside("is not a regular file");
+    case eng::ReadStatus::TooLarge:
+      return SetAside("is larger than a registry file can be");
+    case eng::ReadStatus::Failed:
+      return SetAside("could not be read (" + error + ")");
   }
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (!doc.is_object()) {
-    std::filesystem::path aside = SetAsideName(file_);
-    std::filesystem::rename(file_, aside, ec);
-    eng::LogWarning("Registry file " + file_.string() + " is damaged; set aside as " + aside.string() +
-                    (ec ? " failed (" + ec.message() + ")" : "") + ", starting empty");
-    return;
-  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) return SetAside("is not a JSON object");
+  // What can be read is kept; the file itself goes aside before a write replaces it, so what
+  // could not be read is never lost. A hostile file may hold thousands: the first few are named.
+  int skipped = 0;
+  auto skip = [&](const std::string& what) {
+    if (++skipped <= 3) eng::LogWarning("Registry file " + file_.string() + ": " + what + ", ignored");
+  };
   // Plain iterators: items() trips a false dangling-pointer warning in g++ 12.
   for (auto sk = doc.begin(); sk != doc.end(); ++sk) {
     const std::string& subkey = sk.key();
     const nlohmann::json& values = sk.value();
     if (!values.is_object()) {
-      eng::LogWarning("Registry file " + file_.string() + ": subkey \"" + subkey + "\" is not a set of values, ignored");
+      skip("subkey \"" + subkey + "\" is not a set of values");
       continue;
     }
     auto& dst = keys_[subkey];
@@ -56,9 +53,22 @@ void RegistryStore::Load() {
       if (v->is_string())
         dst[v.key()] = v->get<std::string>();
       else
-        eng::LogWarning("Registry file " + file_.string() + ": value \"" + v.key() + "\" is not text, ignored");
+        skip("value \"" + v.key() + "\" is not text");
     }
   }
+  if (skipped) SetAside("holds " + std::to_string(skipped) + " entries it cannot use; the others are kept");
+}
+
+void RegistryStore::SetAside(const std::string& why) {
+  std::string error;
+  if (auto aside = eng::SetAsideFile(file_, "damaged", &error)) {
+    damage_.clear();
+    eng::LogWarning("Registry file " + file_.string() + " " + why + "; set aside as " + aside->string());
+    return;
+  }
+  damage_ = why;
+  eng::LogError("Registry file " + file_.string() + " " + why + " and could not be set aside (" + error +
+                "); it is not written over");
 }
 
 std::string RegistryStore::Read(std::string_view subkey, std::string_view name) const {
@@ -80,6 +90,14 @@ bool RegistryStore::Write(std::string_view subkey, std::string_view name, std::s
     for (const auto& [n, v] : values) dst[n] = v;
   }
   std::string error;
+  if (!damage_.empty()) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found)
+      damage_.clear();  // gone meanwhile: nothing left to protect
+    else
+      SetAside(damage_);
+    if (!damage_.empty()) return false;
+  }
   // Values come from the game and may hold any bytes; replace what is not UTF-8 rather than throw.
   std::string bytes = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (!eng::WriteFileAtomic(file_, bytes, &error)) {

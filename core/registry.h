@@ -12,8 +12,8 @@
 namespace core {
 
 // The file behind the registry: {"<subkey>": {"<name>": "<value>", ...}, ...}. Read once; each
-// write replaces the whole file atomically. A damaged file is set aside and reported, never
-// overwritten.
+// write replaces the whole file atomically. A file that is damaged in any part is set aside
+// (renamed, with the UTC time) and reported, never overwritten.
 class RegistryStore {
  public:
   explicit RegistryStore(std::filesystem::path file);
@@ -27,7 +27,10 @@ class RegistryStore {
 
  private:
   void Load();
+  void SetAside(const std::string& why);
   std::filesystem::path file_;
+  // Why the file could not be set aside; while it stays, it is never written over.
+  std::string damage_;
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> keys_;
 };
 

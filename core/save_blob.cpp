@@ -77,7 +77,8 @@ std::optional<std::string> MemberText(const nlohmann::json& doc, Member m, const
   return plain;
 }
 
-// Exactly count numbers, each within [lo, hi] once lowered by unmask.
+// At most count numbers (an older save holds fewer fighters or skins and covers only the first
+// entries), each within [lo, hi] once lowered by unmask.
 std::optional<std::vector<int>> ParseList(std::string_view text, size_t count, int64_t unmask, int64_t lo, int64_t hi,
                                           const char* name, Refusal& r) {
   std::vector<int> out;
@@ -104,11 +105,6 @@ std::optional<std::vector<int>> ParseList(std::string_view text, size_t count, i
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  if (out.size() != count) {
-    r.why = std::string("member \"") + name + "\" holds " + std::to_string(out.size()) + " of its " +
-            std::to_string(count) + " entries";
-    return std::nullopt;
-  }
   return out;
 }
 
@@ -119,9 +115,10 @@ std::array<std::string*, kMemberCount> MemberFields(Global& g) {
           &g.m_szDBSkinEquip, &g.m_szDBClearArea};
 }
 
+// The entries the list covers; the rest keep what they hold.
 template <size_t N>
 void CopyInto(std::array<int, N>& dst, const std::vector<int>& src) {
-  std::copy_n(src.begin(), N, dst.begin());
+  std::copy_n(src.begin(), std::min(N, src.size()), dst.begin());
 }
 
 }  // namespace
@@ -226,11 +223,11 @@ bool Global::InitDBLoad() {
   CopyInto(m_iStatPower, lists[kPow]);
   // Coins staked on this device since its last cloud save are not given back by a load.
   m_iCoin = static_cast<int>(Clamp64(static_cast<int64_t>(lists[kCoinDia][0]) - m_iUseCoin));
-  m_iDia = lists[kCoinDia][1];
+  if (lists[kCoinDia].size() > 1) m_iDia = lists[kCoinDia][1];
   CopyInto(m_iSelectChar, lists[kChar]);
   CopyInto(m_iUnlockFlag, lists[kUnlock]);
-  for (int f = 0; f < kEntries; ++f)
-    std::copy_n(lists[kSkin].begin() + static_cast<ptrdiff_t>(f) * kEntries, kEntries, m_iSkin[f].begin());
+  // Fighter by fighter, as written: a shorter list covers the first fighters' skins.
+  for (size_t i = 0; i < lists[kSkin].size(); ++i) m_iSkin[i / kEntries][i % kEntries] = lists[kSkin][i];
   CopyInto(m_iSkinEquip, lists[kSkinE]);
   m_iClearArea = *area;
 

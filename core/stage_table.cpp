@@ -208,15 +208,19 @@ std::optional<std::string> LoadTableText(std::string_view name) {
   if (world && SameNoCase(world->activeSceneName(), kSettingToolScene)) {
     // The tool's tables are its own files; on this platform they are not inside the resources.
     std::filesystem::path file = std::filesystem::path(CSVFolder::GetCSVFolder()) / (std::string(name) + ".csv");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      std::string error;
-      if (auto text = eng::ReadFile(file, &error)) return text;
-      eng::LogWarning("Table file " + file.string() + " could not be read: " + error);
-      return std::nullopt;  // not the shipped table in its place: the tool would save over the file
+    std::string text;
+    switch (CSVFolder::ReadTableFile(file, text)) {
+      case eng::ReadStatus::Ok:
+        return text;
+      case eng::ReadStatus::Missing:
+      case eng::ReadStatus::NotAFile:  // a pipe or device holds no rows to keep
+        // Not edited yet: the table the game ships with.
+        return LoadShippedTableText(name);
+      case eng::ReadStatus::TooLarge:
+      case eng::ReadStatus::Failed:
+        break;
     }
-    // Not edited yet: the table the game ships with.
-    return LoadShippedTableText(name);
+    return std::nullopt;  // not the shipped table in its place: the tool would save over the file
   }
   return eng::Resources::LoadText("Info/" + std::string(name));
 }

@@ -45,6 +45,21 @@ std::filesystem::path DataDir() {
   return dir;
 }
 
+bool UseDataDir(const std::filesystem::path& dir, std::string* why) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(dir, ec).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory) {
+    *why = "'" + dir.string() + "' is not a folder";
+    return false;
+  }
+  if (dir.empty() || !MakeFolder(dir, why)) {
+    *why = "cannot use '" + dir.string() + "' as the data folder: " + (dir.empty() ? "no name" : *why);
+    return false;
+  }
+  SetDataDir(dir);
+  return true;
+}
+
 void SetDataDir(const std::filesystem::path& dir) {
   g_override = dir;
   g_cached.reset();

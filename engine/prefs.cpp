@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -114,13 +113,14 @@ std::optional<std::string> FromHex(const std::string& s) {
   return out;
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
+// Far above any store the game writes (a few thousand short values), far below what would hurt.
+constexpr size_t kMaxFileBytes = 4u << 20;
+// A store of wrongly typed values could name thousands; the first few tell the story.
+constexpr int kMistypedLogLines = 5;
+
+const char* TypeName(size_t index) {
+  static const char* names[] = {"int", "float", "string"};
+  return index < 3 ? names[index] : "?";
 }
 
 // One stored value, or nullopt (with the reason) when its shape is not one we write.
@@ -174,13 +174,15 @@ void Prefs::Load() {
   std::error_code ec;
   if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return;  // first run
 
-  std::string why;
-  std::optional<std::string> text = ReadFile(file_, &why);
-  if (!text) {
-    SetAside("unreadable: " + why);
+  std::string why, text;
+  const ReadStatus read = ReadRegularFile(file_, kMaxFileBytes, text, &why);
+  if (read != ReadStatus::Ok) {
+    SetAside(read == ReadStatus::NotAFile ? "not a regular file"
+             : read == ReadStatus::TooLarge ? "larger than a preferences file can be"
+                                            : "unreadable: " + why);
     return;
   }
-  Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     SetAside("not valid JSON");
     return;
@@ -224,34 +226,56 @@ void Prefs::Load() {
     }
   }
   values_ = std::move(loaded);
+  loadedBytes_ = std::move(text);
 }
 
 bool Prefs::SetAside(const std::string& why) {
-  std::filesystem::path aside;
-  const std::string base = file_.string() + ".damaged-" + Timestamp();
-  std::error_code ec;
-  for (int n = 0; n < 1000; ++n) {
-    aside = n == 0 ? base : base + "-" + std::to_string(n);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
-  }
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  std::optional<std::filesystem::path> aside = SetAsideFile(file_, "damaged", &error);
+  if (!aside) {
     unmovedDamage_ = why;
-    LogError("preferences file " + file_.string() + " is damaged (" + why + ") and could not be moved to " +
-             aside.string() + ": " + ec.message() + "; starting from defaults, the file is left as it is");
+    LogError("preferences file " + file_.string() + " is damaged (" + why + ") and could not be set aside (" + error +
+             "); starting from defaults, the file is left as it is and not written over");
     return false;
   }
   unmovedDamage_.clear();
-  setAside_ = aside;
-  LogWarning("preferences file " + file_.string() + " is damaged (" + why + "); moved it to " + aside.string() +
+  setAside_ = *aside;
+  LogWarning("preferences file " + file_.string() + " is damaged (" + why + "); moved it to " + aside->string() +
              " and started from defaults");
   return true;
+}
+
+std::filesystem::path Prefs::KeepCopy() const {
+  if (!setAside_.empty()) return setAside_;  // the whole file is kept already
+  if (!keptCopy_.empty() || file_.empty() || loadedBytes_.empty()) return keptCopy_;
+  // The bytes as loaded: by now a save may have replaced the file itself.
+  std::string error;
+  if (auto copy = KeepCopyBeside(file_, "kept", loadedBytes_, &error)) {
+    keptCopy_ = *copy;
+  } else {
+    LogError("could not keep a copy of the preferences file " + file_.string() + ": " + error);
+  }
+  return keptCopy_;
+}
+
+void Prefs::NoteMistyped(const std::string& key, const Value& v, size_t wanted) const {
+  if (!mistyped_.insert(key).second) return;
+  if (mistyped_.size() > static_cast<size_t>(kMistypedLogLines)) {
+    if (mistyped_.size() == kMistypedLogLines + 1u)
+      LogWarning("preferences file " + file_.string() + ": more values of the wrong type; not logged one by one");
+    return;
+  }
+  const std::filesystem::path copy = KeepCopy();
+  LogWarning("preferences value \"" + key + "\" is stored as " + TypeName(v.index()) + ", not as " +
+             TypeName(wanted) + "; using its default" +
+             (copy.empty() ? std::string() : ", the file as loaded is kept as " + copy.string()));
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   const auto* s = std::get_if<std::string>(&it->second);
+  if (!s) NoteMistyped(key, it->second, 2);
   return s ? *s : def;
 }
 
@@ -259,6 +283,7 @@ int Prefs::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   const auto* i = std::get_if<int>(&it->second);
+  if (!i) NoteMistyped(key, it->second, 0);
   return i ? *i : def;
 }
 
@@ -266,6 +291,7 @@ float Prefs::GetFloat(const std::string& key, float def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   const auto* f = std::get_if<float>(&it->second);
+  if (!f) NoteMistyped(key, it->second, 1);
   return f ? *f : def;
 }
 

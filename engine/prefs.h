@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -35,6 +36,13 @@ class Prefs {
   const std::filesystem::path& file() const { return file_; }
   // The name a damaged file was moved to on load, empty when none was.
   const std::filesystem::path& setAside() const { return setAside_; }
+  // Keeps the file as it was loaded beside it ("<file>.kept-<UTC time>"), once per run, before
+  // values the game could not use are replaced by its next save. The copy's name (the set-aside
+  // file when the whole file was set aside), empty when there is nothing to keep or it failed.
+  // Reading a value as another type than it is stored as does this by itself, with a log line.
+  std::filesystem::path KeepCopy() const;
+  // How many keys were read as another type than the one they hold.
+  size_t mistypedCount() const { return mistyped_.size(); }
 
   // The store the game uses; set by the app (data folder) or by tests.
   static Prefs& Shared();
@@ -44,6 +52,7 @@ class Prefs {
   using Value = std::variant<int, float, std::string>;
   void Load();
   bool SetAside(const std::string& why);
+  void NoteMistyped(const std::string& key, const Value& v, size_t wanted) const;
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   std::string lastError_;
@@ -51,6 +60,9 @@ class Prefs {
   bool dirty_ = false;
   // A damaged file that could not be moved aside is never written over; Save retries the move.
   std::string unmovedDamage_;
+  std::string loadedBytes_;  // the file as read, for KeepCopy
+  mutable std::filesystem::path keptCopy_;
+  mutable std::set<std::string> mistyped_;
 };
 
 }  // namespace eng

@@ -46,12 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)p.GetString("nickname");
     if (!p.setAside().empty() && !fs::exists(p.setAside())) __builtin_trap();  // set aside, never lost
 
-    // The input doubles as a key and a value: any bytes must survive a save and a reload.
-    p.SetString(bytes, bytes);
+    // The input doubles as a key and a value: any bytes must survive a save and a reload. The
+    // prefix keeps it from ever being the size's own key.
+    const std::string key = "k" + bytes;
+    p.SetString(key, bytes);
     p.SetInt("size", static_cast<int>(size));
     if (!p.Save()) __builtin_trap();
     eng::Prefs q(file);
-    if (!q.setAside().empty() || q.GetString(bytes) != bytes || q.GetInt("size", -1) != static_cast<int>(size))
+    if (!q.setAside().empty() || q.GetString(key) != bytes || q.GetInt("size", -1) != static_cast<int>(size))
       __builtin_trap();
   }
   Empty(Folder());

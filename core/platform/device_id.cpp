@@ -55,27 +55,32 @@ bool DeviceId::IsUsable(std::string_view id) {
 
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kFileName;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::string error;
-    if (auto text = eng::ReadFile(file, &error)) {
-      std::string id = Trimmed(*text);
-      if (IsUsable(id)) return id;
-      // Kept for whoever wants to look at it; a new identifier takes its place.
-      std::filesystem::path aside = file;
-      aside += ".damaged";
-      std::filesystem::rename(file, aside, ec);
-      eng::LogWarning("DeviceId: " + file.string() + " holds no usable identifier; set aside as " +
-                      aside.filename().string() + (ec ? " (rename failed: " + ec.message() + ")" : "") +
-                      " and a new one made");
-    } else {
-      // Unreadable now is not the same as lost: leave the file alone and use a new id this run only.
-      eng::LogWarning("DeviceId: cannot read " + file.string() + " (" + error + "); a new identifier for this run");
+  std::string error, text;
+  const eng::ReadStatus read = eng::ReadRegularFile(file, kMaxFileBytes, text, &error);
+  if (read == eng::ReadStatus::Failed) {
+    // Unreadable now is not the same as lost: leave the file alone and use a new id this run only.
+    eng::LogWarning("DeviceId: cannot read " + file.string() + " (" + error + "); a new identifier for this run");
+    return NewId();
+  }
+  if (read == eng::ReadStatus::Ok) {
+    std::string id = Trimmed(std::move(text));
+    if (IsUsable(id)) return id;
+  }
+  if (read != eng::ReadStatus::Missing) {
+    const std::string what = read == eng::ReadStatus::Ok ? "holds no usable identifier"
+                             : read == eng::ReadStatus::NotAFile ? "is not a regular file"
+                                                                 : "is larger than an identifier can be";
+    // Kept for whoever wants to look at it; a new identifier takes its place.
+    auto aside = eng::SetAsideFile(file, "damaged", &error);
+    if (!aside) {
+      eng::LogWarning("DeviceId: " + file.string() + " " + what + " and could not be set aside (" + error +
+                      "); a new identifier for this run");
       return NewId();
     }
+    eng::LogWarning("DeviceId: " + file.string() + " " + what + "; set aside as " + aside->filename().string() +
+                    " and a new one made");
   }
   std::string id = NewId();
-  std::string error;
   if (!eng::WriteFileAtomic(file, id + "\n", &error))
     eng::LogWarning("DeviceId: cannot store the identifier in " + file.string() + " (" + error +
                     "); it holds for this run only");

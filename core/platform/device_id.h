@@ -16,6 +16,7 @@ class DeviceId {
  public:
   static constexpr const char* kFileName = "device_id";
   static constexpr size_t kMaxLength = 128;
+  static constexpr size_t kMaxFileBytes = 4096;  // an identifier and room for stray white space
 
   // The identifier of this device, the same for the whole run (and across runs once stored).
   static std::string Get();

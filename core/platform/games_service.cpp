@@ -97,29 +97,28 @@ void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallba
     return;
   }
   const auto path = SavedGamePath(game.name);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  std::string error, bytes;
+  const eng::ReadStatus read = eng::ReadRegularFile(path, kMaxSavedGameBytes, bytes, &error);
+  if (read == eng::ReadStatus::Missing) {
     // Opened but never written: an empty saved game, as the platform gives it.
     Debug("\"" + game.name + "\" is empty");
     if (done) done(GamesStatus::Success, {});
     return;
   }
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxSavedGameBytes) {
-    eng::LogWarning("Games service: saved game \"" + game.name + "\" is " +
-                    (ec ? "unreadable (" + ec.message() + ")" : "larger than a saved game can be"));
+  if (read != eng::ReadStatus::Ok) {
+    std::string why = read == eng::ReadStatus::TooLarge ? "larger than a saved game can be" : error;
+    // Set aside, so the next commit cannot replace what we could not read.
+    if (read == eng::ReadStatus::TooLarge || read == eng::ReadStatus::NotAFile) {
+      std::string moveError;
+      auto aside = eng::SetAsideFile(path, "damaged", &moveError);
+      why += aside ? "; set aside as " + aside->filename().string() : "; could not set it aside (" + moveError + ")";
+    }
+    eng::LogWarning("Games service: could not read saved game \"" + game.name + "\": " + why);
     if (done) done(GamesStatus::InternalError, {});
     return;
   }
-  std::string error;
-  auto bytes = eng::ReadFile(path, &error);
-  if (!bytes) {
-    eng::LogWarning("Games service: could not read saved game \"" + game.name + "\": " + error);
-    if (done) done(GamesStatus::InternalError, {});
-    return;
-  }
-  Debug("read \"" + game.name + "\", " + std::to_string(bytes->size()) + " bytes");
-  if (done) done(GamesStatus::Success, *bytes);
+  Debug("read \"" + game.name + "\", " + std::to_string(bytes.size()) + " bytes");
+  if (done) done(GamesStatus::Success, bytes);
 }
 
 void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate&,

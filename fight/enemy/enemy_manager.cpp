@@ -64,10 +64,10 @@ void EnemyManager::Awake() {
 
 template <class F>
 void EnemyManager::ForEach(F&& f) const {
-  // A copy: an answer may add or drop enemies (a boss's death, a throw).
-  const std::vector<eng::Handle<Enemy>> list = EnemyList;
-  for (const auto& h : list)
-    if (Enemy* e = h.get()) f(*e);
+  // By index, the size read each time: no copy per query, and an enemy added by an answer
+  // is simply asked too. Only Update, Remove and Release take entries out.
+  for (size_t i = 0; i < EnemyList.size(); ++i)
+    if (Enemy* e = EnemyList[i].get()) f(*e);
 }
 
 // ---------------------------------------------------------------- adding and removing

@@ -875,6 +875,9 @@ bool User::CheckCrash_Enemy(int x1, int y1, int x2, int y2, int ground, int enem
       (m_iMove == kAttack && m_iAniNumber == 25))
     return false;
   const eng::Vec3 p = gameObject()->localPosition;
+  // Edges in order, whichever way the blow's box came.
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
   if (!Global::HITCHECK(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
                         p.x - 20, p.y, p.x + 20, p.y + 70))
     return false;

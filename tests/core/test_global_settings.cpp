@@ -10,6 +10,7 @@
 #include "engine/file_io.h"
 #include "engine/prefs.h"
 #include "harness/harness.h"
+#include "harness/hostile_files.h"
 
 namespace {
 
@@ -92,6 +93,33 @@ TEST_F(GameSettingsTest, BadEntriesKeepTheValueBefore) {
     EXPECT_FALSE(h_.log().empty());
     ExpectNotLogged("sekrit-one");
     ExpectNotLogged("12abc");
+  }
+}
+
+// The game never writes this file, but a damaged one is set aside, as every damaged file is,
+// and the game starts on the built-in values without waiting on it.
+TEST_F(GameSettingsTest, DamagedOrHostileFileIsSetAside) {
+  const auto file = dir_ / GameSettings::kFileName;
+  auto check = [&](const std::string& what, auto isOriginal) {
+    SCOPED_TRACE(what);
+    GameSettings s = GameSettings::Load(file);
+    EXPECT_EQ(s.secretOffset, GameSettings::kDefaultSecretOffset);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    auto aside = test::FilesStartingWith(dir_, "settings.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(isOriginal(aside[0]));
+    EXPECT_EQ(h_.log().size(), 1u);
+    EXPECT_TRUE(h_.Logged(aside[0].string()));
+    std::filesystem::remove_all(aside[0]);
+    h_.ClearLog();
+  };
+  for (const std::string garbage : {"{not json", "\x01\x02garbage", "[1, 2]"}) {
+    Write(garbage);
+    check(garbage, [&](const std::filesystem::path& p) { return eng::ReadFile(p) == garbage; });
+  }
+  for (const auto& c : test::HostileCases()) {
+    ASSERT_TRUE(test::MakeHostile(file, c.kind));
+    check(c.what, [&](const std::filesystem::path& p) { return test::IsHostile(p, c.kind); });
   }
 }
 

@@ -28,6 +28,7 @@
 #include "core/progress.h"
 #include "engine/file_io.h"
 #include "engine/paths.h"
+#include "harness/hostile_files.h"
 #include "harness/ui_harness.h"
 #include "test_global_fixture.h"
 
@@ -311,7 +312,10 @@ TEST_F(HttpTest, SaveSendsTheFormFieldsUnchanged) {
   SaveServer server;
   Http& h = Client(server.base());
   G().m_szNickName = "A&B=C+D/E %20 é";
-  G().m_szDBSaveData = Blob();  // Base64 members: '+', '/' and '='
+  // A blob built for other progress (as the start or the last cloud save left it): the save
+  // sends the progress as it is now instead, or older progress would replace the server's copy.
+  const std::string stale = Blob();
+  G().m_szDBSaveData = stale;
   core::Progress::Instance()->Show(true);
   auto r = Run(h, true);
   ASSERT_TRUE(r);
@@ -326,21 +330,25 @@ TEST_F(HttpTest, SaveSendsTheFormFieldsUnchanged) {
   EXPECT_EQ(seen[0].params.size(), 3u);
   EXPECT_EQ(seen[0].params["nickname"], G().m_szNickName);
   EXPECT_EQ(seen[0].params["uid"], kDevice);
-  EXPECT_EQ(seen[0].params["savedata"], G().m_szDBSaveData);
+  const std::string sent = seen[0].params["savedata"];
+  EXPECT_NE(sent, stale);
+  ASSERT_TRUE(G().InitDBSave());
+  EXPECT_EQ(sent, G().m_szDBSaveData);  // Base64 members: '+', '/' and '=' arrive unchanged
   // Neither the blob nor the cookie reaches the log.
   for (const std::string& line : H().log()) {
-    EXPECT_EQ(line.find(G().m_szDBSaveData.substr(8, 24)), std::string::npos) << line;
+    EXPECT_EQ(line.find(sent.substr(8, 24)), std::string::npos) << line;
     EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
   }
 
-  // A blob not yet built is not sent: it would replace the save on the server with nothing.
-  G().m_szDBSaveData.clear();
-  std::optional<Http::Result> refused;
-  h.Save([&](const Http::Result& x) { refused = x; });
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->outcome, Outcome::Refused);
-  EXPECT_EQ(server.seen().size(), 1u);
-  EXPECT_EQ(Message(), core::Localization::Get("UITexts", "savefail"));
+  // Progress made after the blob was last built goes with the next save.
+  G().AddCoin(7);
+  ASSERT_TRUE(Run(h, true));
+  ASSERT_EQ(server.seen().size(), 2u);
+  EXPECT_NE(server.seen()[1].params["savedata"], sent);
+  G().m_szDBLoadData = server.seen()[1].params["savedata"];
+  G().AddCoin(-7);
+  ASSERT_TRUE(G().InitDBLoad());
+  EXPECT_EQ(G().GetCoin(), 7);
 }
 
 TEST_F(HttpTest, LoadByDeviceThenByIndexWithTheSessionCookie) {
@@ -578,7 +586,9 @@ TEST(DeviceId, MadeOnceAndKeptInTheDataFolder) {
   ASSERT_TRUE(eng::WriteFileAtomic(file, "../../etc&uid=1"));
   const std::string fresh = core::DeviceId::LoadOrCreate(dir);
   EXPECT_TRUE(core::DeviceId::IsUsable(fresh));
-  EXPECT_EQ(eng::ReadFile(dir / "device_id.damaged"), "../../etc&uid=1");
+  const auto aside = test::FilesStartingWith(dir, "device_id.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(eng::ReadFile(aside[0]), "../../etc&uid=1");
   EXPECT_TRUE(h.Logged("set aside"));
 
   // A full disk: the identifier still holds for the run.

@@ -6,6 +6,7 @@
 #include "core/registry.h"
 #include "engine/file_io.h"
 #include "harness/harness.h"
+#include "harness/hostile_files.h"
 #include "table_test_util.h"
 
 using core::RegEdit;
@@ -67,10 +68,63 @@ TEST(Registry, DamagedFileIsSetAsideNotLost) {
     RegistryStore store(file);
     EXPECT_EQ(store.Read("K\\", "a"), "");
     EXPECT_TRUE(h.Logged("damaged"));
-    EXPECT_EQ(FileText(data.path() / "reg.json.damaged"), damaged);
+    const auto aside = test::FilesStartingWith(data.path(), "reg.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(FileText(aside[0]), damaged);
     EXPECT_TRUE(store.Write("K\\", "a", "v"));
     EXPECT_EQ(RegistryStore(file).Read("K\\", "a"), "v");
   }
+}
+
+// Whatever it is, a file the store could not read whole goes aside before the first write, so
+// the write loses nothing; the game neither waits on it nor reads without end.
+TEST(Registry, FileItCannotReadIsSetAsideBeforeItsFirstWrite) {
+  tabletest::ScratchDataDir data;
+  test::Harness h;
+  const auto file = data.path() / "reg.json";
+  for (const auto& c : test::HostileCases()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::MakeHostile(file, c.kind));
+    h.ClearLog();
+    RegistryStore store(file);
+    EXPECT_EQ(store.Read("K\\", "a"), "");
+    EXPECT_EQ(h.log().size(), 1u);
+    auto aside = test::FilesStartingWith(data.path(), "reg.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(test::IsHostile(aside[0], c.kind));
+    EXPECT_TRUE(h.Logged(aside[0].string()));
+    EXPECT_TRUE(store.Write("K\\", "a", "v"));
+    EXPECT_EQ(RegistryStore(file).Read("K\\", "a"), "v");
+    std::filesystem::remove_all(aside[0]);
+    std::filesystem::remove(file);
+  }
+}
+
+TEST(Registry, PartlyDamagedFileKeepsWhatItCanAndTheFileIsSetAside) {
+  tabletest::ScratchDataDir data;
+  test::Harness h;
+  const auto file = data.path() / "reg.json";
+  const std::string original = R"({"K\\": {"a": "ok", "b": 5}, "L\\": 3})";
+  ASSERT_TRUE(eng::WriteFileAtomic(file, original));
+  {
+    // Until it can be moved, the file is never written over.
+    eng::SetRenameFaultForTests(true);
+    RegistryStore store(file);
+    EXPECT_EQ(store.Read("K\\", "a"), "ok");
+    EXPECT_FALSE(store.Write("K\\", "c", "new"));
+    eng::SetRenameFaultForTests(false);
+    EXPECT_EQ(FileText(file), original);
+    EXPECT_TRUE(h.Logged("not written over"));
+  }
+  RegistryStore store(file);
+  auto aside = test::FilesStartingWith(data.path(), "reg.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(FileText(aside[0]), original);
+  EXPECT_TRUE(store.Write("K\\", "c", "new"));
+  RegistryStore again(file);
+  EXPECT_EQ(again.Read("K\\", "a"), "ok");
+  EXPECT_EQ(again.Read("K\\", "c"), "new");
+  EXPECT_EQ(FileText(aside[0]), original);
 }
 
 TEST(Registry, WrongValueKindsAreSkipped) {

@@ -208,6 +208,57 @@ TEST_F(SaveBlobTest, LayoutAndExtraMembersDoNotMatter) {
   EXPECT_EQ(h.GetCoin(), -40);
 }
 
+// An older save holds fewer fighters or skins: each shorter list changes the entries it covers
+// and leaves the others as they are.
+TEST_F(SaveBlobTest, ShorterListsApplyTheEntriesTheyCover) {
+  std::string blob;
+  {
+    Global& g = G();
+    MakeProgress(g);
+    ASSERT_TRUE(g.InitDBSave());
+    blob = g.m_szDBSaveData;
+  }
+  // The first n entries of a list, as a copy with fewer entries writes it.
+  auto firstEntries = [](std::string t, int n) {
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = t.find(',', at) + 1;
+    return t.substr(0, at);
+  };
+  Members m = Open(blob);
+  for (const char* list : {"lv", "exp", "pt", "hp", "mp", "pow", "char", "unlock", "skine"})
+    Text(m, list) = firstEntries(Text(m, list), 3);
+  Text(m, "coindia") = firstEntries(Text(m, "coindia"), 1);   // coins, no diamonds
+  Text(m, "skin") = firstEntries(Text(m, "skin"), 2 * 50 + 10);  // fighters 0, 1 and 10 of fighter 2
+
+  Reopen();
+  Global& g = G();
+  // What this device holds beyond the covered entries.
+  g.m_iLevel[5] = g.Mask(4);
+  g.m_iSelectChar[7] = g.Mask(1);
+  g.m_iSkin[2][49] = 1;
+  g.m_iSkin[2][3] = 1;
+  g.m_iSkinEquip[4] = 2;
+  g.m_iDia = g.Mask(12);
+  g.m_szDBLoadData = Pack(m);
+  ASSERT_TRUE(g.InitDBLoad());
+  g.m_iSelectCharacter = 2;
+  EXPECT_EQ(g.GetLevel(), 10);
+  EXPECT_EQ(g.Unmask(g.m_iExp[2]), 600);
+  EXPECT_EQ(g.GetStatPoint(3, 1), 1);
+  EXPECT_EQ(g.GetSelectChar(1), 1);
+  EXPECT_EQ(g.GetUnlockFlag(2), 1);
+  EXPECT_EQ(g.IsSkinEquip(2), 49);
+  EXPECT_EQ(g.GetCharSkin(0, 0), 1);
+  EXPECT_EQ(g.GetCharSkin(2, 3), 0);   // covered: the blob says not owned
+  EXPECT_EQ(g.GetCoin(), -40);
+  // Not covered: kept.
+  EXPECT_EQ(g.Unmask(g.m_iLevel[5]), 4);
+  EXPECT_EQ(g.GetSelectChar(7), 1);
+  EXPECT_EQ(g.GetCharSkin(2, 49), 1);
+  EXPECT_EQ(g.IsSkinEquip(4), 2);
+  EXPECT_EQ(g.GetDia(), 12);
+}
+
 // Every kind of damage refuses the blob whole: nothing changes, a line is logged and the
 // player is told.
 TEST_F(SaveBlobTest, DamagedBlobsAreRefusedWhole) {
@@ -258,12 +309,8 @@ TEST_F(SaveBlobTest, DamagedBlobsAreRefusedWhole) {
        }},
       {"enciphered with another pass phrase", [](Members mm) { return Pack(mm, "not the phrase"); }},
       {"a list without its final comma", setText("pt", [](std::string t) { t.pop_back(); return t; })},
-      {"49 levels", setText("lv", [](std::string t) { t.erase(0, t.find(',') + 1); return t; })},
       {"51 levels", setText("lv", [&](std::string t) { return t + m(0) + ","; })},
-      {"one coin entry", setText("coindia", [&](std::string) { return m(5) + ","; })},
       {"three coin entries", setText("coindia", [&](std::string t) { return t + m(5) + ","; })},
-      {"2,499 skins", setText("skin", [](std::string t) { t.erase(0, 2); return t; })},
-      {"49 skins worn", setText("skine", [](std::string t) { t.erase(0, 3); return t; })},
       {"a part that is not a number", replaceFirst("exp", m(0), "x")},
       {"an empty part", replaceFirst("hp", m(0) + ",", m(0) + ",,")},
       {"a part with a plus sign", replaceFirst("mp", m(0), "+" + m(0))},

@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "harness/child_check.h"
 #include "harness/harness.h"
+#include "harness/hostile_files.h"
 #include "table_test_util.h"
 
 using core::CSVReader;
@@ -277,6 +278,33 @@ TEST_F(TablesTest, SettingToolReadsItsOwnFiles) {
   g.LoadStageInfo("Area9");
   ASSERT_NE(g.GetStageInfo(0), nullptr);
   EXPECT_EQ(g.GetStageInfo(0)->m_iLast, 5);
+}
+
+// A pipe or device where the tool's table should be is refused (no waiting, no endless read)
+// and the shipped table is shown instead; a file too large to be a table gives no table, as an
+// unreadable one does, so the tool cannot save the shipped one over it.
+TEST_F(TablesTest, SettingToolRefusesATableFileThatIsNotAFile) {
+  WriteResource("Area9.csv", "Stage,Last\n0,3\n");
+  h_.world().RegisterScene({"SettingTool", [](eng::World&) {}, 1});
+  ASSERT_TRUE(h_.world().LoadScene("SettingTool"));
+  core::Global& g = global();
+  const auto file = data_.path() / "Resources" / "Area9.csv";
+  std::filesystem::create_directories(file.parent_path());
+  for (const auto& c : test::HostileCases()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::MakeHostile(file, c.kind));
+    h_.ClearLog();
+    g.LoadStageInfo("Area9");
+    if (c.kind == test::Hostile::Oversized) {
+      EXPECT_EQ(g.GetStageInfo(0), nullptr);
+    } else {
+      ASSERT_NE(g.GetStageInfo(0), nullptr);
+      EXPECT_EQ(g.GetStageInfo(0)->m_iLast, 3);
+    }
+    EXPECT_TRUE(h_.Logged(file.string() + " refused"));
+    EXPECT_TRUE(test::IsHostile(file, c.kind));
+    std::filesystem::remove_all(file);
+  }
 }
 
 // ---- the tables the arcade plays

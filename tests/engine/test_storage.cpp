@@ -1,5 +1,7 @@
 // Files the game writes: atomic writes, the data folder, stored preferences; and the generator.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -16,6 +18,7 @@
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "harness/hostile_files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,7 @@ class StorageTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::SetWriteFaultForTests(eng::WriteFault::None);
+    eng::SetRenameFaultForTests(false);
     eng::SetLogSink(previous_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -354,6 +358,200 @@ TEST_F(StorageTest, PrefsMissingFileIsQuietlyEmptyAndSharedDefaultsToMemory) {
   eng::Prefs::SetShared(mine);
   EXPECT_EQ(&eng::Prefs::Shared(), mine.get());
   eng::Prefs::SetShared(nullptr);
+}
+
+// ------------------------------------------------------------------ hostile files
+
+// A pipe would block the open and a device never ends: neither is opened for reading.
+TEST_F(StorageTest, OnlyRegularFilesWithinTheCapAreRead) {
+  WriteRaw(dir_ / "plain", "12345");
+  fs::create_symlink(dir_ / "plain", dir_ / "link-to-plain");
+  std::string out, error;
+  EXPECT_EQ(eng::ReadRegularFile(dir_ / "plain", 5, out, &error), eng::ReadStatus::Ok);
+  EXPECT_EQ(out, "12345");
+  EXPECT_EQ(eng::ReadRegularFile(dir_ / "link-to-plain", 5, out), eng::ReadStatus::Ok);
+  EXPECT_EQ(eng::ReadRegularFile(dir_ / "plain", 4, out, &error), eng::ReadStatus::TooLarge);
+  EXPECT_TRUE(out.empty());
+  EXPECT_NE(error.find("larger than 4 bytes"), std::string::npos) << error;
+  EXPECT_EQ(eng::ReadRegularFile(dir_ / "missing", 5, out), eng::ReadStatus::Missing);
+  for (const auto& c : test::HostileCases()) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = dir_ / ("h" + std::to_string(static_cast<int>(c.kind)));
+    ASSERT_TRUE(test::MakeHostile(p, c.kind));
+    error.clear();
+    const auto status = eng::ReadRegularFile(p, 1 << 20, out, &error);
+    EXPECT_EQ(status, c.kind == test::Hostile::Oversized ? eng::ReadStatus::TooLarge : eng::ReadStatus::NotAFile);
+    EXPECT_NE(error.find(p.string()), std::string::npos) << error;
+    EXPECT_FALSE(eng::ReadFile(p).has_value() && c.kind != test::Hostile::Oversized);
+  }
+}
+
+TEST_F(StorageTest, SetAsideNamesCarryTheTimeAndNeverReplaceAFile) {
+  const fs::path file = dir_ / "reg.json";
+  WriteRaw(file, "first");
+  auto a = eng::SetAsideFile(file, "damaged");
+  WriteRaw(file, "second");
+  auto b = eng::SetAsideFile(file, "damaged");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(ReadRaw(*a), "first");
+  EXPECT_EQ(ReadRaw(*b), "second");
+  // reg.json.damaged-yyyymmdd-hhmmss, then -2
+  const std::string name = a->filename().string();
+  ASSERT_EQ(name.size(), std::string("reg.json.damaged-20260101-000000").size()) << name;
+  EXPECT_EQ(b->filename().string(), name + "-2");
+  EXPECT_FALSE(fs::exists(file));
+
+  WriteRaw(file, "third");
+  eng::SetRenameFaultForTests(true);
+  std::string error;
+  EXPECT_FALSE(eng::SetAsideFile(file, "damaged", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadRaw(file), "third");
+  eng::SetRenameFaultForTests(false);
+
+  auto copy = eng::KeepCopyBeside(file, "kept", "as loaded");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(ReadRaw(*copy), "as loaded");
+  EXPECT_EQ(ReadRaw(file), "third");
+}
+
+// A kill during a save leaves the temporary file; the next start removes those of processes
+// that are gone, in every folder below, and nothing else.
+TEST_F(StorageTest, StaleTemporaryFilesAreRemoved) {
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead);
+  fs::create_directories(dir_ / "Resources");
+  fs::create_directories(dir_ / "savedgames");
+  const std::vector<fs::path> stale = {dir_ / ("prefs.json.tmp-" + d + "-0"), dir_ / ("registry.json.tmp-" + d + "-17"),
+                                       dir_ / "Resources" / ("Stage.csv.tmp-" + d + "-3"),
+                                       dir_ / "savedgames" / ("mysave.tmp-" + d + "-1")};
+  const std::vector<fs::path> kept = {
+      dir_ / "prefs.json",
+      dir_ / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-4"),  // this run's save in flight
+      dir_ / "prefs.json.tmp-1-0",                                     // a process that is alive
+      dir_ / ("notes.tmp-" + d),                                       // not our naming
+      dir_ / ("notes.tmp-" + d + "-x"),
+      dir_ / ("prefs.json.damaged-20260101-000000"),
+  };
+  for (const auto& p : stale) WriteRaw(p, "half a save");
+  for (const auto& p : kept) WriteRaw(p, "keep");
+  ASSERT_EQ(::mkfifo((dir_ / ("pipe.tmp-" + d + "-0")).c_str(), 0600), 0);  // not a file we write
+  const fs::path elsewhere = dir_ / "data" / ".." / ".." / (dir_.filename().string() + "-elsewhere");
+  fs::create_directories(dir_ / "data");
+  fs::create_directories(elsewhere);
+  WriteRaw(elsewhere / ("x.tmp-" + d + "-0"), "not below the folder");
+  fs::create_directory_symlink(elsewhere, dir_ / "Resources" / "link");
+
+  EXPECT_EQ(eng::RemoveStaleTempFiles(dir_), stale.size());
+  for (const auto& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / ("pipe.tmp-" + d + "-0"))));
+  EXPECT_TRUE(fs::exists(elsewhere / ("x.tmp-" + d + "-0"))) << "links are not followed";
+  EXPECT_TRUE(Logged("removed 4 temporary files"));
+  fs::remove_all(elsewhere);
+}
+
+// The folder the player named, or a refusal: never another folder in its place.
+TEST_F(StorageTest, DataDirOptionMustNameAFolder) {
+  std::string why;
+  WriteRaw(dir_ / "a-file", "x");
+  EXPECT_FALSE(eng::UseDataDir(dir_ / "a-file", &why));
+  EXPECT_NE(why.find("is not a folder"), std::string::npos) << why;
+  EXPECT_FALSE(eng::UseDataDir(dir_ / "a-file" / "below", &why));
+  EXPECT_FALSE(why.empty());
+  fs::create_symlink(dir_ / "a-file", dir_ / "link-to-file");
+  EXPECT_FALSE(eng::UseDataDir(dir_ / "link-to-file", &why));
+  ASSERT_TRUE(eng::UseDataDir(dir_ / "new" / "folder", &why)) << why;
+  EXPECT_EQ(eng::DataDir(), dir_ / "new" / "folder");
+  EXPECT_TRUE(fs::is_directory(dir_ / "new" / "folder"));
+  fs::create_directory_symlink(dir_ / "new", dir_ / "link-to-folder");
+  EXPECT_TRUE(eng::UseDataDir(dir_ / "link-to-folder", &why)) << why;
+  eng::SetDataDir({});
+}
+
+// A file the player locked out must not lock the game out of its own next save.
+TEST_F(StorageTest, ReplacedFileKeepsItsModeButStaysTheOwnersToReadAndWrite) {
+  const fs::path file = dir_ / "registry.json";
+  WriteRaw(file, "{}");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(eng::WriteFileAtomic(file, "{ }"));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  ASSERT_TRUE(eng::WriteFileAtomic(file, "{  }"));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+}
+
+TEST_F(StorageTest, PrefsHostileFileIsSetAsideAndTheGameGoesOn) {
+  for (const auto& c : test::HostileCases()) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir_ / (std::string("p-") + std::to_string(static_cast<int>(c.kind)) + ".json");
+    ASSERT_TRUE(test::MakeHostile(file, c.kind));
+    log_.clear();
+    eng::Prefs p(file);
+    ASSERT_FALSE(p.setAside().empty());
+    EXPECT_TRUE(test::IsHostile(p.setAside(), c.kind)) << "moved as it was, not read into";
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_TRUE(Logged(p.setAside().string()));
+    p.SetInt("BGM", 0);
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(eng::Prefs(file).GetInt("BGM", 1), 0);
+  }
+}
+
+// A value of the wrong type reads as the default, as before, but is named in the log and the
+// file as loaded is kept before a save replaces the value.
+TEST_F(StorageTest, PrefsWronglyTypedValuesAreLoggedAndTheFileKept) {
+  const fs::path file = dir_ / "prefs.json";
+  const std::string original =
+      R"({"version":1,"values":{"m_iCoin":{"int":2400},"BGM":{"string":"on"},"vol":{"float":0.5}}})";
+  WriteRaw(file, original);
+  eng::Prefs p(file);
+  EXPECT_TRUE(log_.empty()) << "well-formed: nothing to say until a value is used";
+  EXPECT_EQ(p.GetString("m_iCoin", "def"), "def");
+  EXPECT_EQ(p.GetInt("BGM", 1), 1);
+  EXPECT_EQ(p.GetFloat("vol", 0), 0.5f);
+  EXPECT_EQ(p.mistypedCount(), 2u);
+  EXPECT_TRUE(Logged("\"m_iCoin\" is stored as int, not as string"));
+  EXPECT_TRUE(Logged("\"BGM\" is stored as string, not as int"));
+  const auto kept = FilesStartingWith("prefs.json.kept-");
+  ASSERT_EQ(kept.size(), 1u) << "one copy per run";
+  EXPECT_EQ(p.KeepCopy(), kept[0]);
+  EXPECT_EQ(ReadRaw(kept[0]), original);
+  p.SetString("m_iCoin", "x");
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(ReadRaw(kept[0]), original);
+  EXPECT_EQ(FilesStartingWith("prefs.json.kept-").size(), 1u);
+}
+
+// A damaged file that could not be moved aside is never written over; once it can be moved,
+// the next save moves it and writes.
+TEST_F(StorageTest, PrefsDamagedFileThatCannotBeMovedIsNeverOverwritten) {
+  const fs::path file = dir_ / "prefs.json";
+  const std::string damaged = R"({"version":1,"values":{"m_iCoin":{"str)";
+  WriteRaw(file, damaged);
+  eng::SetRenameFaultForTests(true);
+  eng::Prefs p(file);
+  EXPECT_TRUE(p.setAside().empty());
+  EXPECT_TRUE(Logged("could not be set aside"));
+  p.SetInt("BGM", 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(ReadRaw(file), damaged);
+    EXPECT_TRUE(p.dirty());
+  }
+  EXPECT_NE(p.lastError().find("not written over"), std::string::npos) << p.lastError();
+  EXPECT_TRUE(FilesStartingWith("prefs.json.tmp-").empty());
+
+  eng::SetRenameFaultForTests(false);
+  ASSERT_TRUE(p.Save());
+  const auto aside = FilesStartingWith("prefs.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadRaw(aside[0]), damaged);
+  EXPECT_EQ(eng::Prefs(file).GetInt("BGM", 1), 0);
 }
 
 // ------------------------------------------------------------------ random

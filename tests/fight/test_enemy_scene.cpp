@@ -30,6 +30,17 @@ TEST_F(FightTest, EnemyPoolsBuildEachKindFromItsTemplate) {
 }
 
 TEST_F(FightTest, EnemyWithoutItsArtIsRefusedAndThePlayGoesOn) {
+  // The game's resources with kind 5's animation taken away.
+  const std::filesystem::path previous = eng::Resources::Root();
+  const std::filesystem::path root = data.path() / "res";
+  std::filesystem::copy(previous, root, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(root / Enemy::AniPath(5));
+  eng::Resources::SetRoot(root);
+  struct Restore {
+    std::filesystem::path to;
+    ~Restore() { eng::Resources::SetRoot(to); }
+  } restore{previous};
+
   Open("Game");
   fight::EnemyManager* em = fight::EnemyManager::Instance();
   ASSERT_NE(em, nullptr);

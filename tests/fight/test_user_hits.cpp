@@ -65,6 +65,7 @@ TEST_F(UserTest, EnemyBlowBoxAndLaneEdgesAreStrict) {
       {-150, -140, -120, -105, -105, false}, {-150, -140, -120, -104, -105, true},
       {-150, -100, -120, -60, -95, false},  {-150, -100, -120, -60, -96, true},
       {-150, -100, -120, -60, -115, false}, {-150, -100, -120, -60, -114, true},
+      {-120, -60, -150, -100, -105, true},  // edges the other way round
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x1) + " " + std::to_string(c.y1) + " " + std::to_string(c.x2) + " " +

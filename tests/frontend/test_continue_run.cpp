@@ -1,4 +1,4 @@
-// Whole fights, headless, on hand-made fighter and enemy resources: a scripted fighter beats
+// Whole fights, headless, on the game's fighter and enemy art: a scripted fighter beats
 // one enemy of every kind; enemies beat an idle fighter, who is offered a continue once per
 // death, gets up with full HP after taking it, and reaches the game over and the title after
 // declining it or with no continue left. Every wait has a frame limit, so a soft lock fails.
@@ -43,7 +43,8 @@ class ContinueRunTest : public ::testing::Test {
     previousRoot_ = eng::Resources::Root();
     root_ = data.path() / "res";
     fs::copy(previousRoot_, root_, fs::copy_options::recursive);
-    // Fighter 0 and every enemy kind on the small fixtures of the fight tests.
+    // Fighter 0 and every enemy kind on the game's own art; a resource not there yet stands in
+    // as the small fixture of the fight tests.
     Write("Character/0.Brask/brask", fight::WriteFrameAni(usertest::Ani()));
     Write("Character/0.Brask/brask_col", fight::WriteColTable(usertest::Col()));
     for (int k = 0; k < Enemy::kKindCount; ++k) {
@@ -76,7 +77,9 @@ class ContinueRunTest : public ::testing::Test {
     eng::Resources::ClearTemplates();
     eng::Resources::SetRoot(previousRoot_);
   }
+  // Only where the game has no such resource.
   void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (fs::exists(root_ / path)) return;
     ASSERT_TRUE(eng::WriteFileAtomic(root_ / path, std::string(bytes.begin(), bytes.end())));
   }
   bool Live() const {
