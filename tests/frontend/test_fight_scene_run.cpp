@@ -401,6 +401,22 @@ TEST_F(BossAndGameOverTest, TheGameOverStartsOnceWhileArmedAndAlwaysWhenTheConti
   EXPECT_TRUE(banner);
 }
 
+TEST_F(FightRunTest, AutoplayIsTakenWithoutAValueAndPlaysTheFight) {
+  const char* argv[] = {"brawler", "--autoplay", "--seed", "4"};
+  frontend::ReproOptions o;
+  std::string error;
+  int i = 1;
+  ASSERT_EQ(frontend::ParseReproOption(4, const_cast<char**>(argv), i, o, error), 1);
+  EXPECT_EQ(i, 1) << "no value taken";
+  EXPECT_TRUE(o.autoplay);
+  ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
+  ASSERT_TRUE(h->world().LoadScene("Game"));
+  ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200));
+  const float x0 = fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x;
+  h->Step(300);
+  EXPECT_GT(fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x, x0) << "it walked on";
+}
+
 TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {
   struct Case {
     const char* text;
