@@ -30,6 +30,7 @@
 #include "fight/hud/game_manager.h"
 #include "fight/jang/enemy_jang.h"
 #include "fight/play/play_manager.h"
+#include "fight/pool/delay_effect.h"
 #include "fight/pool/p_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -120,6 +121,7 @@ void BM_FightFrame(benchmark::State& state) {
     f.world.Frame(kFrame);
   }
   state.counters["enemies"] = static_cast<double>(em->GetEnemyCount());
+  state.counters["effects"] = static_cast<double>(f.world.FindScripts<fight::DelayEffect>().size());
   state.counters["projectiles"] = static_cast<double>(pm->EnemyJangList.size());
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Apply(MinMax);
