@@ -24,7 +24,9 @@ std::string Usage() {
   return "usage: brawler [options]\n"
          "  --data-dir DIR      keep progress and settings in DIR\n"
          "  --fullscreen        start in full screen (F11 toggles)\n"
-         "  --scene NAME        open a scene directly (SettingTool opens the stage setting tool)\n"
+         "  --scene NAME        open a scene directly: Title, Game (the arcade fight), Survival,\n"
+         "                      Race (the dog race), CoinDrop (the coin drop), SettingTool (the stage\n"
+         "                      setting tool), CSVSample (the sample CSV editor)\n"
          "  --headless          render offscreen, without a window\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   with --headless: write the last frame to FILE as PNG\n"
@@ -113,6 +115,8 @@ int Run(const Options& opts) {
     std::fprintf(stderr, "report not written: %s\n", error.c_str());
     if (rc == 0) rc = 1;
   }
+  // However the run ended (quit, window closed, Escape, SIGTERM), the last save reaches the disk.
+  eng::Prefs::Shared().Flush();
   return rc;
 }
 

@@ -1,5 +1,6 @@
 // One progress save as the game does it after every coin or level change: all 401 progress
-// values enciphered into the store, then the store written atomically to a real file.
+// values enciphered into the store, then the store's snapshot handed to its writer thread,
+// which replaces the real file atomically. Timed: what the game thread spends. Goal: < 0.3 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ struct TempDir {
 };
 
 // withSkins: a store that also holds the 2,550 skin values, as a player's store does once any
-// skin was bought or worn; every save writes the whole file, so they cost on each flush.
+// skin was bought or worn; every save snapshots the whole store, so they cost on each save.
 void SaveOption(benchmark::State& state, bool withSkins) {
   TempDir dir;
   core::GameSettings::SetShared(core::GameSettings{});

@@ -89,7 +89,8 @@ class Global : public eng::Script {
   std::array<eng::KeyCode, 16> m_pKey{};
 
   // ---- keys (global_keys.cpp)
-  // Escape (the phone's back key) quits; then the "Movement" axes become m_fJoystickLt/Up.
+  // Shows the storage's notices; Escape (the phone's back key) asks whether to quit; then the
+  // "Movement" axes become m_fJoystickLt/Up.
   void Update() override;
   // The default key table: arrows, Z, X, C on the second keys, pad buttons on the first.
   void InitKey();

@@ -5,9 +5,12 @@
 #include <cstddef>
 
 #include "core/global.h"
+#include "core/msg_box.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/platform.h"
+#include "engine/notices.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/world.h"
 
 namespace core {
@@ -39,13 +42,15 @@ bool KeyOf(const std::array<eng::KeyCode, 16>& keys, Action a, bool pressed) {
 
 void Global::Update() {
   eng::Input& in = world().input();
+  // Problems found by the storage (a save that failed, progress that was reset) are told once.
+  for (const std::string& key : eng::TakeNotices())
+    if (MsgBox* m = MsgBox::Instance()) m->QueueNotice(GetLocalizedString("UITexts", key));
+  // Escape, the phone's back key, asks before quitting (a second press answers "no"); in a
+  // text field it only ends the typing.
   if (in.GetKeyDown(eng::KeyCode::Escape)) {
-    if (eng::Platform* p = eng::Platform::Current()) {
-      eng::LogInfo("escape pressed: quitting");
-      p->RequestQuit();
-    } else {
-      eng::LogInfo("escape pressed, but there is no platform to quit");
-    }
+    auto* field = dynamic_cast<eng::InputField*>(eng::EventSystem::Ensure(world()).selected());
+    if (!(field && field->isFocused()))
+      if (MsgBox* m = MsgBox::Instance()) m->OnBackKey();
   }
   // The "Movement" pair: the on-screen joystick, the pad's stick and the arrow keys.
   eng::Vec2 m = in.movement();

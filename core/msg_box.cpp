@@ -8,6 +8,7 @@
 #include "core/sound_manager.h"
 #include "engine/instance.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,10 +17,7 @@
 namespace core {
 namespace {
 
-constexpr const char* kAtlas = "UI/ui";
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
-constexpr eng::Color kCloud{224 / 255.0f, 225 / 255.0f, 221 / 255.0f, 1};
-constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
+constexpr const char* kAtlas = kUiKitAtlas;
 constexpr eng::Vec2 kFrameSize{900, 520};
 constexpr float kButtonY = -165;
 constexpr float kButtonX = 175;
@@ -48,20 +46,7 @@ eng::GameObject* AddPopup(eng::World& w, eng::GameObject* parent, const std::str
 
 void AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& label, float x,
                std::function<void()> onClick) {
-  eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = {x, kButtonY, 0};
-  auto* img = o->AddScript<eng::Image>();
-  img->SetSprite(kAtlas, "button_normal");
-  img->size = {300, 110};
-  auto* b = o->AddScript<eng::Button>();
-  b->useColorStates = false;
-  b->pressedSprite = "button_pressed";
-  b->disabledSprite = "button_disabled";
-  b->SetOnClick(std::move(onClick));
-  // The face of the kit's button sits above its shadow, so the label does too.
-  eng::Text* t = PopupLabel(w, o, name + "Label", {0, 6, 0}, {280, 90}, 40, kInk, label);
-  t->bold = true;
-  t->wrap = false;
+  AddCaptionButton(w, parent, name, {x, kButtonY, 0}, {300, 110}, label, 40)->SetOnClick(std::move(onClick));
 }
 
 }  // namespace
@@ -213,6 +198,7 @@ void MsgBox::OnClickYesButton() {
   ClickSound();
   if (eng::Text* t = m_szSubject.get()) t->SetText("");
   Show(m_pRoot, false, "message");
+  ShowNextNotice();
 }
 
 void MsgBox::OnClickOkButton() {
@@ -241,16 +227,68 @@ void MsgBox::OnClickContinueCancelButton() {
 
 void MsgBox::OnClickQuestionOkButton() {
   ClickSound();
-  if (m_iMsgType == kQuestionCloudLoad)
+  if (m_iMsgType == kQuestionCloudLoad) {
     m_cloudLoad.Call("the cloud load");
-  else if (m_iMsgType == kQuestionCloudSave)
+  } else if (m_iMsgType == kQuestionCloudSave) {
     m_cloudSave.Call("the cloud save");
+  } else if (m_iMsgType == kQuestionQuit) {
+    if (eng::Platform* p = eng::Platform::Current()) {
+      eng::LogInfo("quit confirmed: quitting");
+      p->RequestQuit();
+    } else {
+      eng::LogInfo("quit confirmed, but there is no platform to quit");
+    }
+  }
   Show(m_pQuestionPopup, false, "question");
 }
 
 void MsgBox::OnClickQuestionCancelButton() {
   ClickSound();
   Show(m_pQuestionPopup, false, "question");
+}
+
+// ---------------------------------------------------------------- back key and notices
+
+bool MsgBox::IsShown(const eng::Handle<eng::GameObject>& panel) const {
+  const eng::GameObject* o = panel.get();
+  return o && o->activeInHierarchy();
+}
+
+void MsgBox::OnBackKey() {
+  EnsurePanels();
+  // The one drawn on top answers first: the message, then the question, then the purchase.
+  if (IsShown(m_pRoot))
+    OnClickYesButton();
+  else if (IsShown(m_pQuestionPopup))
+    OnClickQuestionCancelButton();
+  else if (IsShown(m_pBuyPopup))
+    OnClickCancelButton();
+  else
+    AskQuit();
+}
+
+void MsgBox::AskQuit() {
+  if (m_bUnsavedOwned && !m_pUnsavedOwner) m_fnUnsaved = nullptr;  // its scene has closed
+  const bool unsaved = m_fnUnsaved && m_fnUnsaved();
+  ShowQuestionPopup(Global::GetLocalizedString("UITexts", unsaved ? "quitunsaved" : "quit?"), kQuestionQuit);
+}
+
+void MsgBox::SetUnsavedCheck(std::function<bool()> hasUnsavedWork, eng::Script* owner) {
+  m_fnUnsaved = std::move(hasUnsavedWork);
+  m_pUnsavedOwner = owner;
+  m_bUnsavedOwned = owner != nullptr;
+}
+
+void MsgBox::QueueNotice(const std::string& text) {
+  m_szNotices.push_back(text);
+  ShowNextNotice();
+}
+
+void MsgBox::ShowNextNotice() {
+  if (m_szNotices.empty() || IsShown(m_pRoot)) return;
+  std::string text = std::move(m_szNotices.front());
+  m_szNotices.pop_front();
+  ShowMsg(text);
 }
 
 // ---------------------------------------------------------------- handlers

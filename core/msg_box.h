@@ -15,6 +15,7 @@
 // A handler given with an owner script is dropped when the owner is destroyed, so a fight scene
 // that has closed is never called back.
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,8 @@ class MsgBox : public eng::Script {
   // m_iMsgType: what the question's OK starts.
   static constexpr int kQuestionCloudSave = 0;
   static constexpr int kQuestionCloudLoad = 1;
+  // The question Escape asks; well apart from the cloud types.
+  static constexpr int kQuestionQuit = 100;
 
   // The registered message box, else one found in the loaded scenes, else a new object
   // "MsgBox" with its panels built. Null only when there is no world.
@@ -68,6 +71,19 @@ class MsgBox : public eng::Script {
                            eng::Script* owner = nullptr);
   void SetCloudHandlers(std::function<void()> onSave, std::function<void()> onLoad, eng::Script* owner = nullptr);
 
+  // ---- the back key and notices
+  // Escape (the phone's back key): answers an open question or purchase "no", closes an open
+  // message, and with nothing open asks whether to quit ("quit?", or "quitunsaved" when the
+  // unsaved check says work would be lost). OK on that question quits.
+  void OnBackKey();
+  void AskQuit();
+  // Asked each time the quit question opens; dropped with its owner.
+  void SetUnsavedCheck(std::function<bool()> hasUnsavedWork, eng::Script* owner = nullptr);
+  // A problem the player must hear about (a save that failed): shown in the message panel;
+  // several wait their turn, each shown when the one before is closed.
+  void QueueNotice(const std::string& text);
+  bool IsShown(const eng::Handle<eng::GameObject>& panel) const;
+
   // "({0}/{1})" of the continues used and allowed.
   static std::string FormatContinueCount(int used, int max);
 
@@ -84,10 +100,15 @@ class MsgBox : public eng::Script {
   void BuildPanels();
   void HideAll();
   void ClickSound();
+  void ShowNextNotice();
   static void Show(const eng::Handle<eng::GameObject>& panel, bool on, const char* what);
 
   bool m_bPanelsChecked = false;
   Handler m_continue, m_giveUp, m_cloudSave, m_cloudLoad;
+  std::function<bool()> m_fnUnsaved;
+  eng::Handle<eng::Script> m_pUnsavedOwner;
+  bool m_bUnsavedOwned = false;
+  std::deque<std::string> m_szNotices;
 };
 
 }  // namespace core

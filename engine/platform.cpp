@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "engine/log.h"
@@ -28,6 +31,20 @@ Rect LetterboxRect(int w, int h, float aspect) {
   float ch = fw / aspect;
   return {0, (fh - ch) * 0.5f, fw, ch};
 }
+
+namespace {
+
+// Whether GL here would be a software one: no graphics device at all (a server, a container, a
+// virtual display). SDL_RENDER_DRIVER, when set, decides instead.
+bool NoGraphicsDevice() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && *driver) return std::string_view(driver) == "software";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) return false;
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+}  // namespace
 
 Platform* Platform::Current() { return g_platform; }
 
@@ -70,14 +87,39 @@ bool Platform::Open() {
       return false;
     }
     SDL_DisableScreenSaver();  // the screen never dims during play
-    renderer_ = WindowRenderer::Create(window_);
     SetFullscreen(opts_.fullscreen);
+    if (NoGraphicsDevice() && OpenSoftwareWindow()) {
+      softwareWindow_ = true;
+    } else {
+      renderer_ = WindowRenderer::Create(window_);
+    }
   }
   if (!renderer_) return false;  // logged by the back-end
   LogInfo(std::string("drawing with the ") + std::string(renderer_->backendName()) + " renderer");
   world_.SetService<Renderer>(renderer_);
   EventSystem::Ensure(world_);
   return true;
+}
+
+bool Platform::OpenSoftwareWindow() {
+  // The window's own framebuffer (shared memory on X11), not a GL texture standing in for it.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_Surface* ws = SDL_GetWindowSurface(window_);
+  if (!ws) return false;
+  auto out = OffscreenRenderer::Create(ws->w, ws->h);
+  if (!out) return false;
+  SDL_SetSurfaceBlendMode(out->surface(), SDL_BLENDMODE_NONE);  // copied as it is, not blended
+  renderer_ = std::move(out);
+  resized_ = false;
+  return true;
+}
+
+void Platform::PresentSoftwareWindow() {
+  auto* out = static_cast<OffscreenRenderer*>(renderer_.get());
+  SDL_Surface* ws = SDL_GetWindowSurface(window_);
+  if (!ws || ws->w != out->width() || ws->h != out->height()) return;  // resized: the next frame fits
+  SDL_BlitSurface(out->surface(), nullptr, ws, nullptr);
+  SDL_UpdateWindowSurface(window_);
 }
 
 Vec2 Platform::ToOutputPixels(int x, int y) const {
@@ -170,6 +212,7 @@ void Platform::PumpEvents() {
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
         break;
       default: break;
     }
@@ -177,17 +220,29 @@ void Platform::PumpEvents() {
 }
 
 void Platform::DrawFrame() {
+  if (softwareWindow_ && resized_) {
+    // A picture of the new size; atlases stay loaded, text runs are made again.
+    std::shared_ptr<Renderer> old = renderer_;
+    if (OpenSoftwareWindow()) {
+      world_.SetService<Renderer>(renderer_);
+    } else {
+      renderer_ = old;
+      resized_ = false;
+    }
+  }
   if (!renderer_) return;
   renderer_->BeginFrame();
   scene_->Draw(world_, *renderer_);
   if (draw_) draw_(*renderer_);
   renderer_->EndFrame();
+  if (softwareWindow_) PresentSoftwareWindow();
 }
 
 int Platform::Loop() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
+  bool drawn = false;  // the picture shows the world's latest state
   while (!quit_) {
     PumpEvents();
     float dt;
@@ -199,7 +254,11 @@ int Platform::Loop() {
       last = now;
     }
     world_.Frame(dt);
-    DrawFrame();
+    // Drawing reads the world and changes nothing in it, so skipping a frame nobody sees
+    // leaves the run exactly as it was; headless, that is most of them.
+    drawn = !opts_.headless || opts_.drawEveryFrame || drawRequested_;
+    if (drawn) DrawFrame();
+    drawRequested_ = false;
     ++frames;
     if (opts_.maxFrames > 0 && frames >= opts_.maxFrames) break;
     if (!opts_.headless) {
@@ -210,6 +269,8 @@ int Platform::Loop() {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  // The last frame is always drawn, for the screenshot and for whoever reads the picture after.
+  if (!drawn) DrawFrame();
   if (opts_.headless && !opts_.screenshot.empty()) return renderer_ && renderer_->SaveScreenshot(opts_.screenshot) ? 0 : 1;
   return 0;
 }

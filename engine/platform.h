@@ -24,6 +24,9 @@ struct PlatformOptions {
   bool headless = false;   // no window: SDL's software renderer into an offscreen picture
   int maxFrames = 0;       // 0: until the window is closed
   std::string screenshot;  // headless: PNG of the last frame
+  // Headless runs draw only the frames something looks at: the last one (screenshot) and those
+  // asked for with RequestDraw. On: every frame, as a window does.
+  bool drawEveryFrame = false;
 };
 
 // The rectangle of the window the 16:9 canvas occupies, centred with bars on the long side.
@@ -41,10 +44,12 @@ class Platform {
   bool Open();
   int Loop();  // returns the process exit code
   void RequestQuit() { quit_ = true; }
+  // Headless: the next frame is drawn (a test or tool that looks at it).
+  void RequestDraw() { drawRequested_ = true; }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
 
-  // Extra drawing after the scene, every frame (debug overlays).
+  // Extra drawing after the scene, on every frame drawn (debug overlays).
   using DrawFn = std::function<void(Renderer&)>;
   void SetDraw(DrawFn fn) { draw_ = std::move(fn); }
 
@@ -56,6 +61,10 @@ class Platform {
  private:
   void PumpEvents();
   void DrawFrame();
+  // Without a graphics device, drawing is ours: an offscreen picture the window's size, copied
+  // to the window each frame (a GL of its own in software costs far more time and memory).
+  bool OpenSoftwareWindow();
+  void PresentSoftwareWindow();
   Vec2 ToOutputPixels(int x, int y) const;  // window points -> drawable pixels (high-DPI)
 
   World& world_;
@@ -66,6 +75,9 @@ class Platform {
   _SDL_GameController* pad_ = nullptr;
   DrawFn draw_;
   bool quit_ = false;
+  bool drawRequested_ = false;
+  bool softwareWindow_ = false;
+  bool resized_ = false;
   bool fullscreen_ = false;
   bool sdlUp_ = false;
 };

@@ -1,14 +1,29 @@
 #include "engine/prefs.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "engine/notices.h"
 
 // File layout (typed, so an int read back is still an int):
 //   {"version":1,"values":{"BGM":{"int":1},"vol":{"float":0.5},"nickname":{"string":"..."}}}
@@ -17,6 +32,11 @@
 // every byte comes back as it went in.
 
 namespace eng {
+
+namespace {
+// Tests that count frames make each save land before Save returns.
+std::atomic<bool> g_writeThroughForTests{false};
+}  // namespace
 namespace {
 
 using Json = nlohmann::json;
@@ -201,7 +221,7 @@ void Prefs::Load() {
     SetAside(why);
     return;
   }
-  std::map<std::string, Value> loaded;
+  std::map<std::string, Entry> loaded;
   for (const auto& [key, v] : values->items()) {
     auto parsed = ParseValue<Value>(v, &why);
     if (!parsed) {
@@ -227,6 +247,7 @@ void Prefs::Load() {
   }
   values_ = std::move(loaded);
   loadedBytes_ = std::move(text);
+  layoutChanged_ = true;
 }
 
 bool Prefs::SetAside(const std::string& why) {
@@ -274,52 +295,274 @@ void Prefs::NoteMistyped(const std::string& key, const Value& v, size_t wanted) 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const auto* s = std::get_if<std::string>(&it->second);
-  if (!s) NoteMistyped(key, it->second, 2);
+  const auto* s = std::get_if<std::string>(&it->second.value);
+  if (!s) NoteMistyped(key, it->second.value, 2);
   return s ? *s : def;
 }
 
 int Prefs::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const auto* i = std::get_if<int>(&it->second);
-  if (!i) NoteMistyped(key, it->second, 0);
+  const auto* i = std::get_if<int>(&it->second.value);
+  if (!i) NoteMistyped(key, it->second.value, 0);
   return i ? *i : def;
 }
 
 float Prefs::GetFloat(const std::string& key, float def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const auto* f = std::get_if<float>(&it->second);
-  if (!f) NoteMistyped(key, it->second, 1);
+  const auto* f = std::get_if<float>(&it->second.value);
+  if (!f) NoteMistyped(key, it->second.value, 1);
   return f ? *f : def;
 }
 
-void Prefs::SetString(const std::string& key, std::string value) {
-  values_[key] = std::move(value);
+void Prefs::Set(const std::string& key, Value value) {
   dirty_ = true;
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(key, std::move(value));
+    layoutChanged_ = true;
+    return;
+  }
+  // The same value again (the game re-stores everything on each save) keeps its line; floats
+  // compare by their bits so -0 and NaN stay what they were.
+  Value& old = it->second.value;
+  if (old.index() == value.index()) {
+    const float* a = std::get_if<float>(&old);
+    const float* b = std::get_if<float>(&value);
+    if (a ? std::memcmp(a, b, sizeof *a) == 0 : old == value) return;
+  }
+  old = std::move(value);
+  if (it->second.line) {
+    it->second.line.reset();
+    changed_.push_back(it);
+  }
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  dirty_ = true;
-}
-
-void Prefs::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void Prefs::SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) dirty_ = true;
+  if (values_.erase(key)) dirty_ = layoutChanged_ = true;
 }
 
 void Prefs::DeleteAll() {
   if (!values_.empty()) dirty_ = true;
   values_.clear();
+  layoutChanged_ = true;
 }
+
+// One value's line of the file, without the separator before it.
+std::string Prefs::Line(const std::string& key, const Value& v, bool* hexKey) {
+  // A member name must be valid UTF-8 too; other keys go under their hex form.
+  const bool plainKey = IsUtf8(key);
+  *hexKey = !plainKey;
+  std::string dst;
+  dst.reserve(key.size() + 48);
+  AppendQuoted(dst, plainKey ? key : ToHex(key));
+  if (const int* i = std::get_if<int>(&v)) {
+    dst += ": {\"int\": " + std::to_string(*i) + "}";
+  } else if (const float* f = std::get_if<float>(&v)) {
+    dst += ": {\"float\": ";
+    if (std::isnan(*f)) {
+      dst += "\"nan\"";
+    } else if (std::isinf(*f)) {
+      dst += *f > 0 ? "\"inf\"" : "\"-inf\"";
+    } else {
+      // The float widened to double is exact, and the shortest text of that double reads
+      // back to it; a '.' keeps "-0" and "2" from reading back as integers.
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f));
+      std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+      dst += text;
+      if (text.find_first_of(".e") == std::string_view::npos) dst += ".0";
+    }
+    dst += "}";
+  } else {
+    const auto& str = std::get<std::string>(v);
+    if (IsUtf8(str)) {
+      dst += ": {\"string\": ";
+      AppendQuoted(dst, str);
+    } else {
+      dst += ": {\"hex\": ";
+      AppendQuoted(dst, ToHex(str));
+    }
+    dst += "}";
+  }
+  return dst;
+}
+
+// ---------------------------------------------------------------- the writer thread
+
+// Every value's line at one save, in key order: what the writer turns into the file.
+struct Prefs::Snapshot {
+  std::vector<std::shared_ptr<const std::string>> plain, hex;
+
+  std::string Text() const {
+    size_t size = 64;
+    for (const auto* part : {&plain, &hex})
+      for (const auto& l : *part) size += l->size() + 4;
+    std::string out;
+    out.reserve(size);
+    out += "{\n \"version\": " + std::to_string(kVersion) + ",\n \"values\": {";
+    for (size_t i = 0; i < plain.size(); ++i) {
+      out += i ? ",\n  " : "\n  ";
+      out += *plain[i];
+    }
+    out += plain.empty() ? "}" : "\n }";
+    if (!hex.empty()) {
+      out += ",\n \"hexKeys\": {";
+      for (size_t i = 0; i < hex.size(); ++i) {
+        out += i ? ",\n  " : "\n  ";
+        out += *hex[i];
+      }
+      out += "\n }";
+    }
+    out += "\n}\n";
+    return out;
+  }
+};
+
+class Prefs::Writer {
+ public:
+  explicit Writer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void Post(Snapshot s) {
+    auto next = std::make_unique<Snapshot>(std::move(s));
+    std::unique_ptr<Snapshot> older;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      // The save it replaces is let go of by the writer, so thousands of lines are not freed
+      // here; a few at most wait for it, should the disk hang.
+      if (pending_ && superseded_.size() < 8)
+        superseded_.push_back(std::move(pending_));
+      else
+        older = std::move(pending_);
+      pending_ = std::move(next);
+    }
+    wake_.notify_one();
+  }
+
+  bool Flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (failed_ && !pending_) {
+      pending_ = std::move(failed_);  // tried again now, not at the next retry time
+      wake_.notify_one();
+    }
+    done_.wait(lock, [this] { return !pending_ && !busy_; });
+    return ok_;
+  }
+
+  // Nothing waits to be written or is being written, and the last write succeeded.
+  bool idle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !pending_ && !busy_ && !failed_ && ok_;
+  }
+
+  // The last write failed and nothing has been written since.
+  bool behind() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !ok_;
+  }
+
+  std::string lastError() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastError_;
+  }
+
+ private:
+  void Run() {
+    RemoveStaleTemps();
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool lastTry = false;
+    for (;;) {
+      while (!pending_ && !quit_ && !(failed_ && Clock::now() >= retryAt_)) {
+        if (failed_)
+          wake_.wait_until(lock, retryAt_);
+        else
+          wake_.wait(lock);
+      }
+      if (!pending_ && failed_ && (Clock::now() >= retryAt_ || (quit_ && !lastTry))) {
+        lastTry = quit_;
+        pending_ = std::move(failed_);
+      }
+      if (!pending_) {
+        if (quit_) return;
+        continue;
+      }
+      std::unique_ptr<Snapshot> s = std::move(pending_);
+      std::vector<std::unique_ptr<Snapshot>> superseded = std::move(superseded_);
+      superseded_.clear();
+      busy_ = true;
+      lock.unlock();
+      superseded.clear();
+      std::string error;
+      const bool ok = WriteFileAtomic(file_, s->Text(), &error);
+      if (!ok) {
+        LogError("could not save preferences to " + file_.string() + ": " + error + " (kept in memory, tried again)");
+        RaiseNotice("savefail");
+      }
+      lock.lock();
+      busy_ = false;
+      ok_ = ok;
+      if (ok) {
+        lastError_.clear();
+        failures_ = 0;
+        failed_.reset();
+      } else {
+        lastError_ = error;
+        if (!pending_) failed_ = std::move(s);  // a newer save replaces it anyway
+        // Retried at once for a new save, else after a pause that grows to a minute.
+        retryAt_ = Clock::now() + std::chrono::seconds(std::min(60, 1 << std::min(failures_, 6)));
+        ++failures_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  // Temporary files of runs that were killed mid-write (their process is gone): never read,
+  // they would pile up.
+  void RemoveStaleTemps() {
+    std::error_code ec;
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      std::error_code rec;
+      std::filesystem::remove(it->path(), rec);
+    }
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::unique_ptr<Snapshot> pending_, failed_;
+  std::vector<std::unique_ptr<Snapshot>> superseded_;
+  bool busy_ = false, ok_ = true, quit_ = false;
+  int failures_ = 0;
+  Clock::time_point retryAt_{};
+  std::string lastError_;
+  std::thread thread_;  // last: starts once everything above is set
+};
+
+Prefs::~Prefs() = default;
 
 bool Prefs::Save() {
   if (file_.empty()) {
@@ -331,65 +574,57 @@ bool Prefs::Save() {
       std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found)
     unmovedDamage_.clear();  // gone meanwhile: nothing left to protect
   if (!unmovedDamage_.empty() && !SetAside(unmovedDamage_)) {
-    lastError_ = "the damaged file " + file_.string() + " could not be moved aside, so it is not written over";
-    LogError("could not save preferences: " + lastError_);
+    refusal_ = "the damaged file " + file_.string() + " could not be moved aside, so it is not written over";
+    LogError("could not save preferences: " + refusal_);
+    RaiseNotice("savefail");
     return false;
   }
-  // Written by hand, one value a line: the game saves after every coin, so this must stay cheap.
-  std::string out, hexOut;
-  out.reserve(64 + values_.size() * 80);
-  out += "{\n \"version\": " + std::to_string(kVersion) + ",\n \"values\": {";
-  bool first = true, firstHex = true;
-  for (const auto& [key, v] : values_) {
-    // A member name must be valid UTF-8 too; other keys go under their hex form.
-    const bool plainKey = IsUtf8(key);
-    std::string& dst = plainKey ? out : hexOut;
-    bool& isFirst = plainKey ? first : firstHex;
-    dst += isFirst ? "\n  " : ",\n  ";
-    isFirst = false;
-    AppendQuoted(dst, plainKey ? key : ToHex(key));
-    if (const int* i = std::get_if<int>(&v)) {
-      dst += ": {\"int\": " + std::to_string(*i) + "}";
-    } else if (const float* f = std::get_if<float>(&v)) {
-      dst += ": {\"float\": ";
-      if (std::isnan(*f)) {
-        dst += "\"nan\"";
-      } else if (std::isinf(*f)) {
-        dst += *f > 0 ? "\"inf\"" : "\"-inf\"";
-      } else {
-        // The float widened to double is exact, and the shortest text of that double reads
-        // back to it; a '.' keeps "-0" and "2" from reading back as integers.
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f));
-        std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-        dst += text;
-        if (text.find_first_of(".e") == std::string_view::npos) dst += ".0";
-      }
-      dst += "}";
-    } else {
-      const auto& str = std::get<std::string>(v);
-      if (IsUtf8(str)) {
-        dst += ": {\"string\": ";
-        AppendQuoted(dst, str);
-      } else {
-        dst += ": {\"hex\": ";
-        AppendQuoted(dst, ToHex(str));
-      }
-      dst += "}";
+  refusal_.clear();
+  // The lines in key order are kept from save to save: only changed values are reformatted
+  // in their slots, unless keys came or went.
+  if (layoutChanged_) {
+    plainLines_.clear();
+    hexLines_.clear();
+    for (auto& [key, e] : values_) {
+      if (!e.line) e.line = std::make_shared<const std::string>(Line(key, e.value, &e.hexKey));
+      auto& lines = e.hexKey ? hexLines_ : plainLines_;
+      e.slot = lines.size();
+      lines.push_back(e.line);
+    }
+    layoutChanged_ = false;
+  } else {
+    for (auto it : changed_) {
+      Entry& e = it->second;
+      if (e.line) continue;
+      e.line = std::make_shared<const std::string>(Line(it->first, e.value, &e.hexKey));
+      (e.hexKey ? hexLines_ : plainLines_)[e.slot] = e.line;
     }
   }
-  out += first ? "}" : "\n }";
-  if (!hexOut.empty()) out += ",\n \"hexKeys\": {" + hexOut + "\n }";
-  out += "\n}\n";
-  std::string error;
-  if (!WriteFileAtomic(file_, out, &error)) {
-    lastError_ = error;
-    LogError("could not save preferences to " + file_.string() + ": " + error);
-    return false;
-  }
-  lastError_.clear();
+  changed_.clear();
+  Snapshot snap;
+  snap.plain = plainLines_;
+  snap.hex = hexLines_;
+  if (!writer_) writer_ = std::make_unique<Writer>(file_);
+  writer_->Post(std::move(snap));
+  if (g_writeThroughForTests) writer_->Flush();
   dirty_ = false;
   return true;
+}
+
+bool Prefs::Flush() {
+  if (!refusal_.empty()) return false;
+  return !writer_ || writer_->Flush();
+}
+
+void Prefs::SetWriteThroughForTests(bool on) { g_writeThroughForTests = on; }
+
+bool Prefs::Written() const { return !dirty_ && (!writer_ || writer_->idle()); }
+
+bool Prefs::dirty() const { return dirty_ || !refusal_.empty() || (writer_ && writer_->behind()); }
+
+std::string Prefs::lastError() const {
+  if (!refusal_.empty()) return refusal_;
+  return writer_ ? writer_->lastError() : std::string();
 }
 
 Prefs& Prefs::Shared() {

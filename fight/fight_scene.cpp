@@ -1,11 +1,14 @@
 #include "fight/fight_scene.h"
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 
 #include "core/global.h"
 #include "core/scene_names.h"
+#include "core/fade/tween_starters.h"
 #include "core/ui_kit.h"
 #include "engine/physics.h"
 #include "engine/pool.h"
@@ -20,8 +23,14 @@
 #include "fight/fighter_templates.h"
 #include "fight/hud/black_image.h"
 #include "fight/hud/game_manager.h"
+#include "fight/hud/level_up_process.h"
+#include "fight/hud/lv_up_effect_pos.h"
+#include "fight/hud/lv_up_text_fade.h"
+#include "fight/hud/skill_button_stats.h"
+#include "fight/hud/skill_manager.h"
 #include "fight/input/key_command.h"
 #include "fight/jang/enemy_jang.h"
+#include "fight/joystick/virtual_joystick.h"
 #include "fight/jang/jang.h"
 #include "fight/object/object_item_manager.h"
 #include "fight/play/play_manager.h"
@@ -32,6 +41,7 @@
 #include "fight/stage/back_ground.h"
 #include "fight/stage/stage_manager.h"
 #include "fight/stage/stage_view.h"
+#include "fight/user/user.h"
 
 namespace fight {
 
@@ -234,6 +244,126 @@ void BuildStatusPanel(eng::World& w, eng::GameObject* canvas, PlayManager* pm) {
                               {.align = eng::TextAlign::Left, .bold = true});
 }
 
+constexpr const char* kHudAtlas = "UI/hud";
+constexpr const char* kLevelUpAtlas = "Fighters/levelup";
+
+// A round HUD control: its picture from the HUD atlas, darker while pressed.
+eng::Button* HudButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, float size,
+                       const char* sprite) {
+  eng::GameObject* o = w.CreateObject(name, parent);
+  o->localPosition = at;
+  auto* img = o->AddScript<eng::Image>();
+  img->SetSprite(kHudAtlas, sprite);
+  img->size = {size, size};
+  img->preserveAspect = true;
+  auto* b = o->AddScript<eng::Button>();
+  b->pressedColor = {0.72f, 0.72f, 0.72f, 1};
+  return b;
+}
+
+// The A and B buttons are held like keys: down on the press, up on the release.
+void HeldButton(eng::Button* b, std::function<void(bool)> set) {
+  b->onPress = [set](int) { set(true); };
+  b->onRelease = [set](int) { set(false); };
+}
+
+struct SkillButtonSpec {
+  const char* name;
+  eng::Vec3 at;
+  int level;
+};
+constexpr SkillButtonSpec kSkillButtons[] = {
+    {"SkillS0", {470, -460, 0}, 2}, {"SkillS1", {510, -320, 0}, 5}, {"SkillS2", {670, -290, 0}, 8}};
+
+void BuildSkillButtons(eng::World& w, eng::GameObject* gameUI, const eng::Handle<GameManager>& hud) {
+  // The cover shows as soon as the meter is short of what a press costs (never usable-looking
+  // when a press would fail).
+  const int point = static_cast<int>(std::ceil(User::SkillCost()));
+  for (int k = 0; k < 3; ++k) {
+    const SkillButtonSpec& spec = kSkillButtons[k];
+    eng::Button* b = HudButton(w, gameUI, spec.name, spec.at, 120, "button_skill");
+    b->SetOnClick(
+        [hud](int kind) {
+          if (GameManager* g = hud.get()) g->ButtonS(kind);
+        },
+        k);
+    eng::GameObject* o = b->gameObject();
+    core::AddLabel(w, o, std::string(spec.name) + "Caption", {0, 26, 0}, {100, 26}, 19, kInk, "SKILL", {.bold = true});
+    core::AddLabel(w, o, std::string(spec.name) + "Label", {0, -10, 0}, {100, 60}, 52, kInk, std::to_string(k + 1),
+                   {.bold = true});
+    auto* stats = o->AddScript<SkillButtonStats>();
+    stats->m_iLevel = spec.level;
+    stats->m_iSkillPoint = point;
+    eng::Image* noUse = core::AddImage(w, o, std::string(spec.name) + "NoUse", {0, 0, 0}, {120, 120}, kHudAtlas,
+                                       "skill_nouse");
+    noUse->preserveAspect = true;
+    stats->m_pNoUse = noUse->gameObject();
+    eng::Image* lock = core::AddImage(w, o, std::string(spec.name) + "Lock", {0, 0, 0}, {120, 120}, kHudAtlas,
+                                      "skill_lock");
+    lock->preserveAspect = true;
+    core::AddLabel(w, lock->gameObject(), std::string(spec.name) + "LockLabel", {0, -40, 0}, {100, 34}, 24, kGold,
+                   "LV " + std::to_string(spec.level), {.bold = true});
+    stats->m_pLock = lock->gameObject();
+  }
+}
+
+struct PopupText {
+  const char* title;
+  const char* body;
+};
+constexpr PopupText kLevelUpPopups[] = {
+    {"LEVEL 1!", "Every level gives you stat points.\nSpend them on the stat screen of the title menu to hit harder and "
+                 "last longer."},
+    {"SKILL 1 UNLOCKED!", "Press skill button 1 to use it.\nEach skill costs special meter: land blows to fill the blue "
+                          "bar."},
+    {"SKILL 2 UNLOCKED!", "Skill button 2 is open.\nA grey cover means the meter is still too low."},
+    {"SKILL 3 UNLOCKED!", "Skill button 3 is open: your strongest skill.\nSave the meter for it when a crowd closes in."},
+};
+
+void BuildLevelUp(eng::World& w, eng::GameObject* canvas) {
+  eng::GameObject* root = w.CreateObject("LevelUpProcess", canvas);
+  auto* lv = root->AddScript<LevelUpProcess>();
+  eng::Handle<LevelUpProcess> handle(lv);
+
+  // The banner streaks through the fight's world, in front of the fighters.
+  eng::GameObject* effect = w.CreateObject("LevelUpEffect");
+  effect->localPosition = {-LvUpEffectPos::kHalfRun, LvUpEffectPos::kY, LvUpEffectPos::kZ};
+  auto* spr = effect->AddScript<eng::SpriteRenderer>();
+  spr->SetSprite(kLevelUpAtlas, "levelup_banner");
+  spr->sortingOrder = 5000;
+  auto* pos = effect->AddScript<PositionStart>();
+  pos->m_pTemp = effect;
+  effect->AddScript<LvUpEffectPos>()->m_pPos = pos;
+  effect->SetActive(false);
+  lv->m_pLevelUpEffect = effect;
+
+  eng::Text* text = core::AddLabel(w, root, "LevelUpText", {0, 180, 0}, {1200, 200}, 150, kGold, "LEVEL UP!",
+                                   {.bold = true});
+  text->gameObject()->AddScript<LvUpTextFade>()->m_pText = text;
+  text->gameObject()->SetActive(false);
+  lv->m_pLevelUpText = text->gameObject();
+
+  for (int i = 0; i < 4; ++i) {
+    const std::string id = "LvPopup" + std::to_string(i);
+    // The dim layer takes every click, so the fight's controls cannot be pressed under it.
+    eng::Image* dim = core::AddImage(w, root, id, {0, 0, 0}, {1920, 1080}, kHudAtlas, "popup_dim");
+    dim->raycastTarget = true;
+    eng::Image* frame =
+        core::AddImage(w, dim->gameObject(), id + "Frame", {0, 0, 0}, {960, 560}, core::kUiKitAtlas, "popup_frame");
+    frame->raycastTarget = true;
+    core::AddLabel(w, frame->gameObject(), id + "Title", {0, 228, 0}, {880, 80}, 52, kInk, kLevelUpPopups[i].title,
+                   {.bold = true});
+    core::AddLabel(w, frame->gameObject(), id + "Text", {0, 30, 0}, {820, 260}, 40, kCloud, kLevelUpPopups[i].body,
+                   {.wrap = true});
+    eng::Button* ok = core::AddKitButton(w, frame->gameObject(), id + "Ok", {0, -190, 0}, {260, 100}, [handle](int) {
+      if (LevelUpProcess* l = handle.get()) l->OnClickOk();
+    });
+    core::AddLabel(w, ok->gameObject(), id + "OkLabel", {0, 4, 0}, {240, 80}, 44, kInk, "OK", {.bold = true});
+    dim->gameObject()->SetActive(false);
+    lv->m_pPopup[static_cast<size_t>(i)] = dim->gameObject();
+  }
+}
+
 void BuildHud(eng::World& w, PlayManager* pm) {
   eng::GameObject* canvas = w.CreateObject("Canvas");
   canvas->AddScript<eng::Canvas>();
@@ -241,54 +371,94 @@ void BuildHud(eng::World& w, PlayManager* pm) {
   eng::GameObject* hudObj = w.CreateObject("GameManager");
   auto* gm = hudObj->AddScript<GameManager>();
   eng::Handle<GameManager> hud(gm);
+  w.CreateObject("SkillManager")->AddScript<SkillManager>();
 
   eng::GameObject* gameUI = w.CreateObject("GameUI", canvas);
   gm->m_pGameUI = gameUI;
   gameUI->SetActive(false);
   BuildStatusPanel(w, gameUI, pm);
+  pm->m_pPlayerHPBar->SetSprite(kHudAtlas, "hp_bar");
+  pm->m_pPlayerHPBar->SetColor(eng::Color::White());
+  pm->m_pPlayerSkillBar->SetSprite(kHudAtlas, "skill_bar");
+  pm->m_pPlayerSkillBar->SetColor(eng::Color::White());
+  auto* flashImg = pm->m_pPlayerSkillBarFlash->GetScript<eng::Image>();
+  flashImg->SetSprite(kHudAtlas, "skill_bar_flash");
+  flashImg->SetColor(eng::Color::White());
   gm->m_pHPBar = pm->m_pPlayerHPBar;
-  gm->m_pSkillBarFlash = eng::Handle<eng::Image>(pm->m_pPlayerSkillBarFlash->GetScript<eng::Image>());
+  gm->m_pSkillBarFlash = eng::Handle<eng::Image>(flashImg);
 
-  // The special-move button and its ready look; the three skill buttons beside it.
+  // Left thumb: the pad; right thumb: A (punch), B (jump), the special and the three skills.
+  VirtualJoystick* pad = VirtualJoystick::Build(gameUI, {-740, -330}, 220, 100);
+  if (eng::Image* back = pad->m_rectBack ? pad->m_rectBack->gameObject()->GetScript<eng::Image>() : nullptr) {
+    back->SetSprite(kHudAtlas, "joystick_base");
+    back->SetColor(eng::Color::White());
+  }
+  if (eng::Image* knob = pad->m_rectJoystick ? pad->m_rectJoystick->gameObject()->GetScript<eng::Image>() : nullptr) {
+    knob->SetSprite(kHudAtlas, "joystick_knob");
+    knob->SetColor(eng::Color::White());
+  }
+  HeldButton(HudButton(w, gameUI, "ButtonA", {830, -400, 0}, 170, "button_a"), [hud](bool down) {
+    if (GameManager* g = hud.get()) g->ButtonA(down);
+  });
+  HeldButton(HudButton(w, gameUI, "ButtonB", {650, -450, 0}, 140, "button_b"), [hud](bool down) {
+    if (GameManager* g = hud.get()) g->ButtonB(down);
+  });
+
   auto special = [hud](int) {
     if (GameManager* g = hud.get()) g->ButtonSkill(true);
   };
-  eng::Button* sb = core::AddKitButton(w, gameUI, "SkillButton", {800, -420, 0}, {200, 120}, special);
-  core::AddLabel(w, sb->gameObject(), "SkillButtonLabel", {0, 4, 0}, {180, 90}, 40, kInk, "SPECIAL");
+  auto specialUp = [hud](int) {
+    if (GameManager* g = hud.get()) g->ButtonSkill(false);
+  };
+  eng::Button* sb = core::AddKitButton(w, gameUI, "SkillButton", {840, -200, 0}, {200, 100});
+  sb->onPress = special;
+  sb->onRelease = specialUp;
+  core::AddLabel(w, sb->gameObject(), "SkillButtonLabel", {0, 4, 0}, {180, 80}, 36, kInk, "SPECIAL", {.bold = true});
   pm->m_pSkillButton = sb->gameObject();
-  eng::Button* sf = core::AddKitButton(w, gameUI, "SkillButtonFlash", {800, -420, 0}, {220, 130}, special);
-  core::AddLabel(w, sf->gameObject(), "SkillButtonFlashLabel", {0, 4, 0}, {200, 90}, 44, kGold, "READY!");
+  eng::Button* sf = core::AddKitButton(w, gameUI, "SkillButtonFlash", {840, -200, 0}, {220, 110});
+  sf->onPress = special;
+  sf->onRelease = specialUp;
+  core::AddLabel(w, sf->gameObject(), "SkillButtonFlashLabel", {0, 4, 0}, {200, 80}, 40, kInk, "READY!",
+                 {.bold = true});
   pm->m_pSkillButtonFlash = sf->gameObject();
-  for (int k = 0; k < 3; ++k) {
-    eng::Button* b = core::AddKitButton(
-        w, gameUI, "SkillS" + std::to_string(k), {320.0f + 150.0f * static_cast<float>(k), -440, 0}, {130, 90},
-        [hud](int kind) {
-          if (GameManager* g = hud.get()) g->ButtonS(kind);
-        },
-        k);
-    core::AddLabel(w, b->gameObject(), "SkillS" + std::to_string(k) + "Label", {0, 4, 0}, {120, 70}, 36, kInk,
-                   "S" + std::to_string(k + 1));
-  }
+  BuildSkillButtons(w, gameUI, hud);
 
-  // The arrow that sends the fighter on once a scroll stop is cleared.
-  gm->m_pGogo = core::AddImage(w, gameUI, "Gogo", {760, 120, 0}, {284, 200}, "UI/go_arrow", "go_arrow")->gameObject();
+  eng::Image* go = core::AddImage(w, gameUI, "Gogo", {700, 120, 0}, {320, 150}, kHudAtlas, "go_arrow");
+  gm->m_pGogo = go->gameObject();
 
-  eng::Button* pause = core::AddKitButton(w, canvas, "PauseButton", {880, 480, 0}, {110, 90}, [hud](int) {
+  eng::Button* pause = HudButton(w, canvas, "PauseButton", {870, 470, 0}, 120, "pause");
+  pause->SetOnClick([hud] {
     if (GameManager* g = hud.get()) g->OnClickPauseButton();
   });
-  core::AddLabel(w, pause->gameObject(), "PauseButtonLabel", {0, 4, 0}, {100, 70}, 40, kInk, "II");
-  eng::Button* resume = core::AddKitButton(w, canvas, "PlayButton", {880, 480, 0}, {110, 90}, [hud](int) {
+  eng::Button* resume = HudButton(w, canvas, "PlayButton", {870, 470, 0}, 120, "resume");
+  resume->SetOnClick([hud] {
     if (GameManager* g = hud.get()) g->OnClickPlayButton();
   });
-  core::AddLabel(w, resume->gameObject(), "PlayButtonLabel", {0, 4, 0}, {100, 70}, 40, kInk, ">");
+  core::AddLabel(w, resume->gameObject(), "PausedLabel", {-300, 0, 0}, {400, 90}, 64, kGold, "PAUSED",
+                 {.align = eng::TextAlign::Right, .bold = true});
   gm->m_pPausePlayButton = {pause->gameObject(), resume->gameObject()};
 
-  // The banner label rides over the fight, under the black overlay.
+  // The banner rides over the fight, under the black overlay; its ribbon is drawn first, the
+  // text over it, both moved by the banner's tween.
   eng::GameObject* bannerObj = w.CreateObject("StageView", canvas);
   auto* banner = bannerObj->AddScript<StageView>();
-  banner->m_pStageText =
-      core::AddLabel(w, bannerObj, "StageText", {StageView::kOffLeft, 0, 0}, {1400, 200}, 140, kGold, "",
-                     {.align = eng::TextAlign::Center, .bold = true});
+  eng::GameObject* textObj = w.CreateObject("StageText", bannerObj);
+  textObj->localPosition = {StageView::kOffLeft, 0, 0};
+  auto* ribbon = textObj->AddScript<eng::Image>();
+  ribbon->SetSprite(kHudAtlas, "wave_banner");
+  ribbon->size = {1400, 220};
+  ribbon->raycastTarget = false;
+  auto* label = textObj->AddScript<eng::Text>();
+  label->size = {1300, 200};
+  label->fontSize = 130;
+  label->bold = true;
+  label->alignment = eng::TextAlign::Center;
+  label->verticalAlignment = eng::VerticalAlign::Middle;
+  label->raycastTarget = false;
+  label->SetColor(kGold);
+  banner->m_pStageText = label;
+
+  BuildLevelUp(w, canvas);
 
   eng::Image* black = core::AddImage(w, canvas, "Black", {0, 0, 0}, {1920, 1080});
   black->SetColor({0, 0, 0, 1});

@@ -1,6 +1,7 @@
 #include "fight/fighter_templates.h"
 
 #include <array>
+#include <string>
 
 #include "engine/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -73,6 +74,12 @@ std::string FighterAtlas(const std::string& templatePath) {
   for (const FighterTemplate& t : kFighters)
     if (templatePath == t.path) return t.atlas;
   return {};
+}
+
+std::string FighterSkinTemplate(const std::string& templatePath, int skin) {
+  if (skin < 0) return {};
+  const std::string path = templatePath + "Skin" + std::to_string(skin);
+  return FighterAtlas(path).empty() ? std::string() : path;
 }
 
 void RegisterFighterTemplates() {

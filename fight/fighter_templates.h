@@ -13,6 +13,10 @@ namespace fight {
 // The sprite atlas each fighter template draws from, by template path; empty when unknown.
 std::string FighterAtlas(const std::string& templatePath);
 
+// The template of a fighter's skin (skin 0, 1, ...) by the fighter's own template path, as
+// "CharPrefabs/Brask" with skin 1 gives "CharPrefabs/BraskSkin1"; empty when there is no such skin.
+std::string FighterSkinTemplate(const std::string& templatePath, int skin);
+
 // Registers every fighter template and "shadow"; registering again replaces them.
 void RegisterFighterTemplates();
 

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string key = "k" + bytes;
     p.SetString(key, bytes);
     p.SetInt("size", static_cast<int>(size));
-    if (!p.Save()) __builtin_trap();
+    if (!p.Save() || !p.Flush()) __builtin_trap();  // the write itself happens on the writer
     eng::Prefs q(file);
     if (!q.setAside().empty() || q.GetString(key) != bytes || q.GetInt("size", -1) != static_cast<int>(size))
       __builtin_trap();

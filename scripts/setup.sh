@@ -30,8 +30,11 @@ brawler_install_packages() {
 }
 
 # brawler_build <preset> [extra cmake args...]
+# BRAWLER_TARGETS (space separated) builds only those targets and what they need; unset: all.
 brawler_build() {
   local preset=$1; shift
   cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  local targets=()
+  for t in ${BRAWLER_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }

@@ -88,6 +88,8 @@ void SettingTool::OnEnable() {
   gameObject()->localPosition = {kViewLeft, 0, -200};
   Show(m_pDrawObject[0], true);
   Show(m_pDrawObject[1], false);
+  MarkClean(0);
+  MarkClean(1);
 }
 
 void SettingTool::Update() {
@@ -486,6 +488,7 @@ bool SettingTool::SaveCSVCharFile(const std::string& fileName) {
       ShowMessage("Could not write " + fileName + " (" + error + "); the file on disk is unchanged", true);
       return false;
   }
+  MarkClean(m_iPutType);
   const int placed = m_iPutType == 1 ? GetObjectCount() : GetEnemyCount();
   std::string note = "Added stage " + m_pLines[0][0] + " to " + fileName;
   if (found == TableKind::None) note += " (a new table: its header line came first)";
@@ -551,6 +554,7 @@ bool SettingTool::SaveModifyCSVCharFile(int stage, const std::string& fileName) 
     ++rows;
   }
   if (!Replace(fileName, file, bytes)) return false;
+  MarkClean(m_iPutType);
   std::string note = "Rewrote " + fileName + ": " + ui::CountOf(rows, "stage", "stages") + ", stage " +
                      std::to_string(stage) + (replaced ? " from the editor" : " added from the editor (it was not in the table)");
   if (source->shipped) note += "; the shipped table is unchanged";
@@ -689,7 +693,25 @@ void SettingTool::LoadButton() {
   if (report.linesLeftOut > 0)
     note += " (only the first " + std::to_string(core::CSVReader::kMaxTableRows) + " rows were read)";
   if (source->shipped) note += "; Replace saves the edit as " + name + ".csv in the CSV folder";
+  MarkClean(m_iPutType);
   ShowMessage(note, problems > 0 || altered > 0 || report.linesLeftOut > 0);
 }
+
+std::string SettingTool::EditState(int mode) {
+  const int keep = m_iPutType;
+  m_iPutType = mode;
+  const CsvLine row = EditorRow();
+  m_iPutType = keep;
+  // The stage number is shared by both modes; it counts with the stage's own fields.
+  std::string state;
+  for (size_t i = mode == 1 ? 1 : 0; i < row.size(); ++i) state += row[i] + '\x1f';
+  return state;
+}
+
+void SettingTool::MarkClean(int mode) {
+  if (mode == 0 || mode == 1) m_szCleanState[static_cast<size_t>(mode)] = EditState(mode);
+}
+
+bool SettingTool::HasUnsavedEdits() { return EditState(0) != m_szCleanState[0] || EditState(1) != m_szCleanState[1]; }
 
 }  // namespace tool

@@ -90,6 +90,10 @@ class SettingTool : public eng::Script {
   // The editor row of the current mode: the stage's fields and the markers, in list order.
   CsvLine EditorRow();
 
+  // The editor differs from what was last loaded or written, in either mode (the quit question
+  // warns about it).
+  bool HasUnsavedEdits();
+
   // The last message shown (also logged).
   const std::string& lastMessage() const { return m_szLastMessage; }
 
@@ -120,6 +124,9 @@ class SettingTool : public eng::Script {
   core::CSVRows m_pRows;          // the rows last read from a file
   std::string m_szLastMessage;
   std::array<std::string, 2> m_szLoadedTable;  // per mode: the table last loaded into Global
+  std::string EditState(int mode);
+  void MarkClean(int mode);
+  std::array<std::string, 2> m_szCleanState;  // per mode: the editor row last loaded or written
 };
 
 }  // namespace tool

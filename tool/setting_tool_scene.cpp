@@ -1,5 +1,7 @@
 #include "tool/setting_tool_scene.h"
 
+#include "core/msg_box.h"
+
 #include <string>
 
 #include "engine/render/camera.h"
@@ -150,6 +152,14 @@ void BuildSettingToolScene(eng::World& w) {
             20);
 
   eng::Handle<SettingTool> h(t);
+  // Escape's quit question warns when the edits are not written yet.
+  if (core::MsgBox* box = core::MsgBox::Instance())
+    box->SetUnsavedCheck(
+        [h] {
+          SettingTool* s = h.get();
+          return s && s->HasUnsavedEdits();
+        },
+        t);
   auto call = [h](void (SettingTool::*fn)()) {
     return [h, fn] {
       if (SettingTool* s = h.get()) (s->*fn)();

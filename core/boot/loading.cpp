@@ -67,7 +67,7 @@ void BuildLoadingScene(eng::World& w) {
   img->size = {1920, 1080};
   img->SetSprite("UI/loading", "loading_bg");
   eng::GameObject* label = w.CreateObject("LoadText", canvas);
-  label->localPosition = {0, -420, 0};
+  label->localPosition = {0, -480, 0};  // in the dark band under the horizon line
   auto* text = label->AddScript<eng::Text>();
   text->size = {900, 80};
   text->fontSize = 56;

@@ -46,12 +46,9 @@ void RewardedAd::FireClosed() { Deliver(weak_from_this().lock(), events.onClosed
 
 namespace {
 
-constexpr const char* kAtlas = "UI/ui";
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
-constexpr eng::Color kCloud{224 / 255.0f, 225 / 255.0f, 221 / 255.0f, 1};
+constexpr const char* kAtlas = kUiKitAtlas;
 constexpr eng::Vec2 kFrameSize{900, 520};
-// The standard banner is 320 by 50 points; on the 1920 by 1080 canvas that is about twice as big.
-constexpr eng::Vec2 kBannerSize{640, 100};
+constexpr eng::Vec2 kBannerSize{kBannerRect.w, kBannerRect.h};
 
 eng::Text* AdLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
@@ -152,20 +149,12 @@ class LocalRewardedAd : public RewardedAd {
     countdown_ = AdLabel(w, root, "AdCountdown", {0, 25, 0}, {780, 120}, 48, kCloud,
                           CountdownText(static_cast<float>(LocalAdService::kShowSeconds)));
 
-    eng::GameObject* skip = w.CreateObject("AdSkipButton", root);
-    skip->localPosition = {0, -165, 0};
-    auto* bimg = skip->AddScript<eng::Image>();
-    bimg->SetSprite(kAtlas, "button_normal");
-    bimg->size = {300, 110};
-    auto* b = skip->AddScript<eng::Button>();
-    b->useColorStates = false;
-    b->pressedSprite = "button_pressed";
     std::weak_ptr<RewardedAd> me = weak_from_this();
-    b->SetOnClick([me] {
+    eng::Button* skip = AddCaptionButton(w, root, "AdSkipButton", {0, -165, 0}, {300, 110}, "SKIP", 40);
+    skip->SetOnClick([me] {
       if (auto ad = me.lock()) static_cast<LocalRewardedAd&>(*ad).Skip();
     });
-    eng::Text* label = AdLabel(w, skip, "AdSkipButtonLabel", {0, 6, 0}, {280, 90}, 40, kInk, "SKIP");
-    label->bold = true;
+    skip->Select();  // Return skips, as it answers any popup
     panel_ = root;
     return true;
   }
@@ -200,7 +189,7 @@ class LocalBanner : public BannerView {
     eng::GameObject* root = w.CreateObject("AdBanner", host);
     root->AddScript<eng::Canvas>()->sortingOrder = LocalAdService::kBannerSortingOrder;
     eng::GameObject* box = w.CreateObject("AdBannerPanel", root);
-    box->localPosition = {960 - kBannerSize.x / 2, 540 - kBannerSize.y / 2, 0};
+    box->localPosition = {kBannerRect.x + kBannerRect.w / 2, kBannerRect.y + kBannerRect.h / 2, 0};
     auto* img = box->AddScript<eng::Image>();
     img->SetSprite(kAtlas, "panel");
     img->size = kBannerSize;

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/render/png.h"
+#include "engine/render/sprite_atlas.h"
 
 namespace eng {
 namespace {
@@ -49,6 +50,9 @@ std::shared_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
+  for (auto& [handle, a] : ownAtlases_)
+    if (a.sdl) SDL_DestroyTexture(a.sdl);
+  ownAtlases_.clear();
   // The renderer draws into the surface: it goes first (in the base), the surface after it.
   Release();
   stretched_.clear();
@@ -93,8 +97,8 @@ const SoftTexture* OffscreenRenderer::Stretched(const SoftTexture* tex, PixelBox
   StretchKey key{tex, src.x0, src.y0, src.x1 - src.x0, src.y1 - src.y0, w, h};
   auto it = stretched_.find(key);
   if (it == stretched_.end()) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(tex->px.data()), tex->w, tex->h, 32,
-                                                           tex->w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(tex->texels), tex->w, tex->h, 32,
+                                                           tex->stride * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect sr{key.x, key.y, key.sw, key.sh};
     std::shared_ptr<SoftTexture> copy;
@@ -114,7 +118,7 @@ void OffscreenRenderer::EvictStretched() {
   auto bytes = [this] {
     size_t total = 0;
     for (const auto& [k, e] : stretched_)
-      if (e.copy) total += e.copy->px.size() * sizeof(uint32_t);
+      if (e.copy) total += e.copy->bytes();
     return total;
   };
   if (stretched_.size() <= 256 && bytes() <= kBudget) return;
@@ -153,10 +157,44 @@ void OffscreenRenderer::SetClip(const Rect* px) {
               .Intersect({0, 0, outW_, outH_});
 }
 
-void OffscreenRenderer::DrawQuad(TextureRef tex, const Vec2 pos[4], const Vec2 uv[4], Color c) {
-  if (preferBlits_ && DrawOwn(tex, pos, uv, c)) return;
+TextureRef OffscreenRenderer::AtlasTexture(const SpriteAtlas& atlas) {
+  if (auto it = atlasIds_.find(atlas.id()); it != atlasIds_.end()) {
+    const OwnAtlas& a = ownAtlases_.at(it->second);
+    return {const_cast<void*>(it->second), a.soft->w, a.soft->h};
+  }
+  if (!preferBlits_) return SdlRenderer::AtlasTexture(atlas);
+  std::shared_ptr<SoftTexture> soft = SoftTexture::Borrow(atlas.picture(), atlas.shared_from_this());
+  if (!soft) return SdlRenderer::AtlasTexture(atlas);  // a picture we cannot read in place
+  soft->linear = true;  // as the atlas textures SDL makes
+  const void* handle = soft.get();
+  soft_[const_cast<void*>(handle)] = soft;
+  ownAtlases_[handle] = OwnAtlas{soft, atlas.picture(), nullptr};
+  atlasIds_[atlas.id()] = handle;
+  return {const_cast<void*>(handle), soft->w, soft->h};
+}
+
+TextureRef OffscreenRenderer::ForSdl(TextureRef tex) {
+  auto it = ownAtlases_.find(tex.handle);
+  if (it == ownAtlases_.end()) return tex;
+  OwnAtlas& a = it->second;
+  if (!a.sdl) {
+    a.sdl = SDL_CreateTextureFromSurface(sdl(), a.picture);
+    if (!a.sdl) {
+      LogError(std::string("cannot make a texture of an atlas: ") + SDL_GetError());
+      return {};
+    }
+    SDL_SetTextureBlendMode(a.sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(a.sdl, SDL_ScaleModeLinear);
+  }
+  return {a.sdl, tex.w, tex.h};
+}
+
+void OffscreenRenderer::DrawQuad(TextureRef texIn, const Vec2 pos[4], const Vec2 uv[4], Color c) {
+  if (preferBlits_ && DrawOwn(texIn, pos, uv, c)) return;
   // SDL draws into the same picture: what was recorded before goes first.
   FlushOwn();
+  const TextureRef tex = ForSdl(texIn);
+  if (texIn && !tex) return;
   SdlRenderer::DrawQuad(tex, pos, uv, c);
   if (preferBlits_) {
     Flush();

@@ -23,6 +23,9 @@ class OffscreenRenderer : public SdlRenderer {
   std::string_view backendName() const override { return "offscreen"; }
   void EndFrame() override;
   void DrawQuad(TextureRef tex, const Vec2 pos[4], const Vec2 uv[4], Color c) override;
+  // With our own drawing, an atlas is read in place from its picture: no copy is made, and an
+  // SDL texture only if SDL must draw it (shapes of our own drawing cannot).
+  TextureRef AtlasTexture(const SpriteAtlas& atlas) override;
   void SetClip(const Rect* px) override;
   std::optional<Pixel> ReadPixel(int x, int y) override;
   bool SaveScreenshot(const std::string& path) override;  // PNG, written atomically
@@ -45,8 +48,18 @@ class OffscreenRenderer : public SdlRenderer {
   const SoftTexture* Stretched(const SoftTexture* tex, PixelBox src, int w, int h);
   void EvictStretched();
 
+  // An atlas read in place; `sdl` made from its picture the first time SDL has to draw it.
+  struct OwnAtlas {
+    std::shared_ptr<SoftTexture> soft;  // keeps the atlas, and so its picture, alive
+    SDL_Surface* picture = nullptr;
+    SDL_Texture* sdl = nullptr;
+  };
+  TextureRef ForSdl(TextureRef tex);  // our atlas handles as SDL textures
+
   SDL_Surface* surface_ = nullptr;
   SoftRaster raster_;
+  std::unordered_map<uint64_t, const void*> atlasIds_;  // atlas id -> handle in ownAtlases_
+  std::unordered_map<const void*, OwnAtlas> ownAtlases_;
   PixelBox clip_;
   std::unordered_map<void*, std::shared_ptr<SoftTexture>> soft_;
   // Let go of during a frame while drawing commands may still read them.

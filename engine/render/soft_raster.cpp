@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,19 +25,74 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
   return (da << 24) | rb | (g << 8);
 }
 
+// x / 255, exactly, for x up to 255 * 255: a product of two bytes.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // The source multiplied by a colour, then "over" with straight alpha.
 inline uint32_t OverTinted(uint32_t d, uint32_t s, Rgba8 m) {
-  uint32_t sa = (s >> 24) * m.a / 255;
+  uint32_t sa = Div255((s >> 24) * m.a);
   if (sa == 0) return d;
-  uint32_t sr = ((s >> 16) & 0xffu) * m.r / 255, sg = ((s >> 8) & 0xffu) * m.g / 255, sb = (s & 0xffu) * m.b / 255;
+  uint32_t sr = Div255(((s >> 16) & 0xffu) * m.r), sg = Div255(((s >> 8) & 0xffu) * m.g), sb = Div255((s & 0xffu) * m.b);
   if (sa == 255) return 0xff000000u | (sr << 16) | (sg << 8) | sb;
-  sr = sr * sa / 255;
-  sg = sg * sa / 255;
-  sb = sb * sa / 255;
+  sr = Div255(sr * sa);
+  sg = Div255(sg * sa);
+  sb = Div255(sb * sa);
   const uint32_t ia = 255 - sa;
-  const uint32_t r = sr + ia * ((d >> 16) & 0xffu) / 255, g = sg + ia * ((d >> 8) & 0xffu) / 255,
-                 b = sb + ia * (d & 0xffu) / 255, a = sa + ia * (d >> 24) / 255;
+  const uint32_t r = sr + Div255(ia * ((d >> 16) & 0xffu)), g = sg + Div255(ia * ((d >> 8) & 0xffu)),
+                 b = sb + Div255(ia * (d & 0xffu)), a = sa + Div255(ia * (d >> 24));
   return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Div255 on eight 16-bit lanes.
+inline __m128i Div255x8(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// TintOpaque's sums for two pixels as 16-bit lanes (b, g, r, a each).
+inline __m128i TintTwo(__m128i t, __m128i d, __m128i mul, __m128i sa, __m128i ia, __m128i alphaLane, bool blend) {
+  __m128i c = Div255x8(_mm_mullo_epi16(t, mul));
+  if (!blend) return _mm_or_si128(_mm_andnot_si128(alphaLane, c), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  c = Div255x8(_mm_mullo_epi16(c, sa));
+  c = _mm_or_si128(_mm_andnot_si128(alphaLane, c), _mm_and_si128(alphaLane, sa));
+  return _mm_add_epi16(c, Div255x8(_mm_mullo_epi16(d, ia)));
+}
+
+// OverTinted for a run of opaque texels, where the alpha is the tint's throughout: no tests
+// per texel, four at a time. Texel i lands on pixel i, or on pixel n - 1 - i when reversed.
+void TintOpaque(uint32_t* d, const uint32_t* s, int n, Rgba8 m, bool reversed) {
+  const uint32_t sa = m.a, ia = 255 - sa;
+  int i = 0;
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mul = _mm_setr_epi16(m.b, m.g, m.r, 0, m.b, m.g, m.r, 0);
+    const __m128i vsa = _mm_set1_epi16(static_cast<short>(sa)), via = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const bool blend = sa != 255;
+    for (; i + 4 <= n; i += 4) {
+      __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      uint32_t* out = reversed ? d + (n - 4 - i) : d + i;
+      if (reversed) t = _mm_shuffle_epi32(t, _MM_SHUFFLE(0, 1, 2, 3));
+      const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+      const __m128i lo = TintTwo(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(o, zero), mul, vsa, via, alphaLane, blend);
+      const __m128i hi = TintTwo(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(o, zero), mul, vsa, via, alphaLane, blend);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+    }
+  }
+  for (; i < n; ++i) {
+    const uint32_t t = s[i];
+    uint32_t& out = d[reversed ? n - 1 - i : i];
+    uint32_t r = Div255(((t >> 16) & 0xffu) * m.r), g = Div255(((t >> 8) & 0xffu) * m.g), b = Div255((t & 0xffu) * m.b);
+    if (sa == 255) {
+      out = 0xff000000u | (r << 16) | (g << 8) | b;
+      continue;
+    }
+    const uint32_t o = out;
+    r = Div255(r * sa) + Div255(ia * ((o >> 16) & 0xffu));
+    g = Div255(g * sa) + Div255(ia * ((o >> 8) & 0xffu));
+    b = Div255(b * sa) + Div255(ia * (o & 0xffu));
+    const uint32_t a = sa + Div255(ia * (o >> 24));
+    out = (a << 24) | (r << 16) | (g << 8) | b;
+  }
 }
 
 inline uint32_t Pack(Rgba8 c) {
@@ -44,24 +101,91 @@ inline uint32_t Pack(Rgba8 c) {
 
 }  // namespace
 
-std::shared_ptr<SoftTexture> SoftTexture::FromSurface(SDL_Surface* s) {
+std::shared_ptr<SoftTexture> SoftTexture::FromSurface(SDL_Surface* s, bool findRuns) {
   if (!s || s->w <= 0 || s->h <= 0) return nullptr;
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return nullptr;
   auto t = std::make_shared<SoftTexture>();
   t->w = argb->w;
   t->h = argb->h;
-  t->px.resize(static_cast<size_t>(t->w) * static_cast<size_t>(t->h));
+  t->stride = t->w;
+  t->own_.resize(static_cast<size_t>(t->w) * static_cast<size_t>(t->h));
   bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
   if (locked) {
     for (int y = 0; y < t->h; ++y)
-      std::memcpy(&t->px[static_cast<size_t>(y) * static_cast<size_t>(t->w)],
+      std::memcpy(&t->own_[static_cast<size_t>(y) * static_cast<size_t>(t->w)],
                   static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
                   static_cast<size_t>(t->w) * 4);
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
   }
   if (argb != s) SDL_FreeSurface(argb);
-  return locked ? t : nullptr;
+  if (!locked) return nullptr;
+  t->texels = t->own_.data();
+  if (findRuns) t->FindRuns();
+  return t;
+}
+
+std::shared_ptr<SoftTexture> SoftTexture::Borrow(SDL_Surface* s, std::shared_ptr<const void> owner) {
+  if (!s || s->w <= 0 || s->h <= 0 || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s) ||
+      s->pitch % 4 != 0 || !s->pixels)
+    return nullptr;
+  auto t = std::make_shared<SoftTexture>();
+  t->w = s->w;
+  t->h = s->h;
+  t->stride = s->pitch / 4;
+  t->texels = static_cast<const uint32_t*>(s->pixels);
+  t->owner_ = std::move(owner);
+  t->FindRuns();
+  return t;
+}
+
+void SoftTexture::FindRuns() {
+  rowRuns_.clear();
+  runs_.clear();
+  if (w >= (1 << 14)) return;  // start x would not fit: every texel counts as mixed
+  // Runs shorter than this are folded into mixed ones: a run costs more than a few blends.
+  constexpr int kMinRun = 4;
+  rowRuns_.reserve(static_cast<size_t>(h) + 1);
+  std::vector<std::pair<int, Alpha>> raw;
+  for (int y = 0; y < h; ++y) {
+    rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    const uint32_t* row = Row(y);
+    raw.clear();
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = row[x] >> 24;
+      const Alpha k = a == 0 ? kClear : a == 255 ? kOpaque : kMixed;
+      if (raw.empty() || raw.back().second != k) raw.emplace_back(x, k);
+    }
+    auto push = [&](int x, Alpha k) {
+      if (!runs_.empty() && runs_.size() > rowRuns_.back() && (runs_.back() & 3u) == k) return;
+      runs_.push_back(static_cast<uint16_t>((x << 2) | k));
+    };
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const int end = i + 1 < raw.size() ? raw[i + 1].first : w;
+      push(raw[i].first, end - raw[i].first < kMinRun ? kMixed : raw[i].second);
+    }
+  }
+  rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+}
+
+SoftTexture::RunCursor SoftTexture::RunsFrom(int y, int x) const {
+  static const uint16_t kAllMixed = kMixed;
+  if (rowRuns_.empty()) return {&kAllMixed, &kAllMixed + 1, w};
+  const uint16_t* first = runs_.data() + rowRuns_[static_cast<size_t>(y)];
+  const uint16_t* last = runs_.data() + rowRuns_[static_cast<size_t>(y) + 1];
+  // The last run starting at or before x.
+  const uint16_t* it = std::upper_bound(first, last, x, [](int v, uint16_t r) { return v < (r >> 2); }) - 1;
+  return {it, last, w};
+}
+
+bool SoftTexture::Opaque(PixelBox src) const {
+  src = src.Intersect({0, 0, w, h});
+  if (src.empty()) return false;
+  for (int y = src.y0; y < src.y1; ++y) {
+    RunCursor run = RunsFrom(y, src.x0);
+    if (run.kind() != kOpaque || run.end() < src.x1) return false;
+  }
+  return true;
 }
 
 PixelBox PixelBox::Intersect(const PixelBox& o) const {
@@ -122,7 +246,11 @@ void SoftRaster::Blit(const SoftTexture* tex, PixelBox src, PixelBox dst, bool f
   cmd.flipY = flipY;
   cmd.color = mod;
   cmd.box = dst.Intersect(clip).Intersect({0, 0, w_, h_});
-  if (!cmd.box.empty()) cmds_.push_back(cmd);
+  if (cmd.box.empty()) return;
+  // An opaque picture over the whole frame (a stage's backdrop) hides all drawn before it, as
+  // an opaque fill does: every pixel gets an opaque texel, whatever the tint's colour.
+  if (mod.a == 255 && cmd.box == PixelBox{0, 0, w_, h_} && tex->Opaque(src)) cmds_.clear();
+  cmds_.push_back(cmd);
 }
 
 void SoftRaster::Quad(const SoftTexture* tex, Vec2 p0, Vec2 p1, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 uv3, PixelBox src,
@@ -181,38 +309,76 @@ void SoftRaster::DrawFill(const Cmd& c, int y0, int y1) const {
   }
 }
 
+// Fields are copied to locals before the loops: the stores into the picture could otherwise
+// alias them (int and uint32_t may), and they would be read again for every pixel.
 void SoftRaster::DrawBlit(const Cmd& c, int y0, int y1) const {
-  const int sw = c.src.x1 - c.src.x0, sh = c.src.y1 - c.src.y0;
-  const int dw = c.dst.x1 - c.dst.x0, dh = c.dst.y1 - c.dst.y0;
+  const SoftTexture& tex = *c.tex;
+  const PixelBox src = c.src, dst = c.dst, box = c.box;
+  const Rgba8 mod = c.color;
+  const bool flipX = c.flipX, flipY = c.flipY;
+  const int sw = src.x1 - src.x0, sh = src.y1 - src.y0;
+  const int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
   // Nearest sampling with 16.16 steps from the middle of the first step, as SDL's scaled blits.
   const int64_t incx = (static_cast<int64_t>(sw) << 16) / dw, incy = (static_cast<int64_t>(sh) << 16) / dh;
-  const bool tinted = !c.color.white();
+  const bool tinted = !mod.white();
   const bool scaled = sw != dw || sh != dh;
-  const bool unscaled = !scaled && !c.flipX;
-  const bool divide = scaled && c.dst.x0 >= 0 && c.dst.y0 >= 0 && c.dst.x1 <= w_ && c.dst.y1 <= h_;
-  const int n = c.box.x1 - c.box.x0;
-  const int firstI = c.box.x0 - c.dst.x0;
+  const bool divide = scaled && dst.x0 >= 0 && dst.y0 >= 0 && dst.x1 <= w_ && dst.y1 <= h_;
+  const int n = box.x1 - box.x0;
+  const int firstI = box.x0 - dst.x0;
+  uint8_t* const pixels = reinterpret_cast<uint8_t*>(pixels_);
+  const size_t pitch = static_cast<size_t>(pitch_);
+  // Texel a pixel of the row reads: mirrored reads run backwards from the right edge.
+  auto texelX = [&](int k) { return flipX ? src.x1 - 1 - k : src.x0 + k; };
   for (int y = y0; y < y1; ++y) {
-    int j = static_cast<int>((incy / 2 + static_cast<int64_t>(y - c.dst.y0) * incy) >> 16);
-    int sy = c.flipY ? c.src.y1 - 1 - j : c.src.y0 + j;
-    const uint32_t* srow = c.tex->px.data() + static_cast<size_t>(sy) * static_cast<size_t>(c.tex->w);
-    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels_) + static_cast<size_t>(y) * pitch_) + c.box.x0;
-    if (unscaled) {
-      const uint32_t* s = srow + c.src.x0 + firstI;
-      if (tinted) {
-        for (int i = 0; i < n; ++i) row[i] = OverTinted(row[i], s[i], c.color);
-      } else {
-        for (int i = 0; i < n; ++i) row[i] = Over(row[i], s[i]);
+    int j = static_cast<int>((incy / 2 + static_cast<int64_t>(y - dst.y0) * incy) >> 16);
+    int sy = flipY ? src.y1 - 1 - j : src.y0 + j;
+    const uint32_t* srow = tex.Row(sy);
+    uint32_t* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch) + box.x0;
+    if (!scaled) {
+      // Texels [a, b) of the row, in runs: clear ones leave the picture as it is (the blend
+      // would too), opaque ones are copied or tinted without tests, the rest blended.
+      const int a = flipX ? src.x1 - firstI - n : src.x0 + firstI, b = a + n;
+      for (SoftTexture::RunCursor run = tex.RunsFrom(sy, a); run.start() < b; run.Next()) {
+        const SoftTexture::Alpha kind = run.kind();
+        if (kind == SoftTexture::kClear) continue;
+        const int x = std::max(run.start(), a), end = std::min(run.end(), b);
+        // The pixels [i0, i0 + len) of the row show texels [x, end).
+        const int len = end - x, i0 = flipX ? b - end : x - a;
+        const uint32_t* s = srow + x;
+        uint32_t* d = row + i0;
+        if (kind == SoftTexture::kOpaque) {
+          if (tinted)
+            TintOpaque(d, s, len, mod, flipX);
+          else if (flipX)
+            std::reverse_copy(s, s + len, d);
+          else
+            std::memcpy(d, s, static_cast<size_t>(len) * 4);
+        } else if (flipX) {
+          for (int i = 0; i < len; ++i)
+            d[len - 1 - i] = tinted ? OverTinted(d[len - 1 - i], s[i], mod) : Over(d[len - 1 - i], s[i]);
+        } else if (tinted) {
+          for (int i = 0; i < len; ++i) d[i] = OverTinted(d[i], s[i], mod);
+        } else {
+          for (int i = 0; i < len; ++i) d[i] = Over(d[i], s[i]);
+        }
       }
       continue;
     }
     int64_t pos = incx / 2 + static_cast<int64_t>(firstI) * incx;
+    // A row whose texels all lie in one run is skipped (clear) or copied (opaque, untinted).
+    const int kFirst = static_cast<int>(pos >> 16), kLast = static_cast<int>((pos + (n - 1) * incx) >> 16);
+    const int lo = std::min(texelX(kFirst), texelX(kLast)), hi = std::max(texelX(kFirst), texelX(kLast)) + 1;
+    const SoftTexture::RunCursor run = tex.RunsFrom(sy, lo);
+    if (run.end() >= hi && run.kind() == SoftTexture::kClear) continue;
+    if (run.end() >= hi && run.kind() == SoftTexture::kOpaque && !tinted) {
+      for (int i = 0; i < n; ++i, pos += incx) row[i] = srow[texelX(static_cast<int>(pos >> 16))];
+      continue;
+    }
     for (int i = 0; i < n; ++i, pos += incx) {
-      int k = static_cast<int>(pos >> 16);
-      uint32_t s = srow[c.flipX ? c.src.x1 - 1 - k : c.src.x0 + k];
+      uint32_t s = srow[texelX(static_cast<int>(pos >> 16))];
       // SDL's scaled blits blend with divisions by 255 even untinted; its 1:1 blits (and
       // scaled ones across the picture's edge, stretched to a copy first) shift by 8.
-      row[i] = tinted || divide ? OverTinted(row[i], s, c.color) : Over(row[i], s);
+      row[i] = tinted || divide ? OverTinted(row[i], s, mod) : Over(row[i], s);
     }
   }
 }
@@ -240,27 +406,64 @@ void SpanWhere(float a, float b, float o, int& lo, int& hi) {
 
 void SoftRaster::DrawQuad(const Cmd& c, int y0, int y1) const {
   const bool tinted = !c.color.white();
-  const uint32_t plain = Pack(c.color);
+  const Rgba8 mod = c.color;
+  const uint32_t plain = Pack(mod);
+  const float ox = c.ox, oy = c.oy, m00 = c.m00, m01 = c.m01, m10 = c.m10, m11 = c.m11;
+  const float u0 = c.u0, du = c.du, v0 = c.v0, dv = c.dv;
+  const int bx0 = c.box.x0, bx1 = c.box.x1;
+  const int sx0 = c.src.x0, sy0 = c.src.y0, sx1 = c.src.x1 - 1, sy1 = c.src.y1 - 1;
+  const uint32_t* const texels = c.tex ? c.tex->texels : nullptr;
+  const size_t stride = c.tex ? static_cast<size_t>(c.tex->stride) : 0;
+  uint8_t* const pixels = reinterpret_cast<uint8_t*>(pixels_);
   for (int y = y0; y < y1; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels_) + static_cast<size_t>(y) * pitch_);
-    const float qy = static_cast<float>(y) + 0.5f - c.oy;
-    int lo = c.box.x0, hi = c.box.x1;
-    SpanWhere(c.m00, c.m01 * qy, c.ox, lo, hi);
-    SpanWhere(c.m10, c.m11 * qy, c.ox, lo, hi);
-    for (int x = lo; x < hi; ++x) {
-      const float qx = static_cast<float>(x) + 0.5f - c.ox;
-      const float s = c.m00 * qx + c.m01 * qy, t = c.m10 * qx + c.m11 * qy;
-      if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
-      if (!c.tex) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch_));
+    const float qy = static_cast<float>(y) + 0.5f - oy;
+    int lo = bx0, hi = bx1;
+    SpanWhere(m00, m01 * qy, ox, lo, hi);
+    SpanWhere(m10, m11 * qy, ox, lo, hi);
+    const float sy = m01 * qy, ty = m11 * qy;
+    // s and t are monotonic in x (float sums and products are), so the pixels inside the quad
+    // are one run: trim the span's loose ends and the rest needs no test.
+    auto inside = [&](int x) {
+      const float qx = static_cast<float>(x) + 0.5f - ox;
+      const float s = m00 * qx + sy, t = m10 * qx + ty;
+      return s >= 0 && s < 1 && t >= 0 && t < 1;
+    };
+    while (lo < hi && !inside(lo)) ++lo;
+    while (hi > lo && !inside(hi - 1)) --hi;
+    int x = lo;
+    if (texels) {
+      // Four pixels at a time: the same float operations in the same order as below, so the
+      // same texels.
+      const __m128 vOx = _mm_set1_ps(ox), vHalf = _mm_set1_ps(0.5f), vM00 = _mm_set1_ps(m00),
+                   vM10 = _mm_set1_ps(m10), vSy = _mm_set1_ps(sy), vTy = _mm_set1_ps(ty), vU0 = _mm_set1_ps(u0),
+                   vDu = _mm_set1_ps(du), vV0 = _mm_set1_ps(v0), vDv = _mm_set1_ps(dv);
+      alignas(16) int txs[4], tys[4];
+      for (; x + 4 <= hi; x += 4) {
+        const __m128 qx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vHalf), vOx);
+        const __m128 s4 = _mm_add_ps(_mm_mul_ps(vM00, qx), vSy), t4 = _mm_add_ps(_mm_mul_ps(vM10, qx), vTy);
+        _mm_store_si128(reinterpret_cast<__m128i*>(txs), _mm_cvttps_epi32(_mm_add_ps(vU0, _mm_mul_ps(s4, vDu))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tys), _mm_cvttps_epi32(_mm_add_ps(vV0, _mm_mul_ps(t4, vDv))));
+        for (int k = 0; k < 4; ++k) {
+          const int tx = std::clamp(txs[k], sx0, sx1), ty3 = std::clamp(tys[k], sy0, sy1);
+          const uint32_t texel = texels[static_cast<size_t>(ty3) * stride + static_cast<size_t>(tx)];
+          row[x + k] = tinted ? OverTinted(row[x + k], texel, mod) : Over(row[x + k], texel);
+        }
+      }
+    }
+    for (; x < hi; ++x) {
+      const float qx = static_cast<float>(x) + 0.5f - ox;
+      const float s = m00 * qx + sy, t = m10 * qx + ty;
+      if (!texels) {
         row[x] = OverTinted(row[x], plain, Rgba8{});
         continue;
       }
       // Texel coordinates below 0 clamp to the sprite's edge, so truncation serves as floor.
-      int tx = static_cast<int>(c.u0 + s * c.du), ty = static_cast<int>(c.v0 + t * c.dv);
-      tx = std::clamp(tx, c.src.x0, c.src.x1 - 1);
-      ty = std::clamp(ty, c.src.y0, c.src.y1 - 1);
-      uint32_t texel = c.tex->px[static_cast<size_t>(ty) * static_cast<size_t>(c.tex->w) + static_cast<size_t>(tx)];
-      row[x] = tinted ? OverTinted(row[x], texel, c.color) : Over(row[x], texel);
+      int tx = static_cast<int>(u0 + s * du), ty2 = static_cast<int>(v0 + t * dv);
+      tx = std::clamp(tx, sx0, sx1);
+      ty2 = std::clamp(ty2, sy0, sy1);
+      const uint32_t texel = texels[static_cast<size_t>(ty2) * stride + static_cast<size_t>(tx)];
+      row[x] = tinted ? OverTinted(row[x], texel, mod) : Over(row[x], texel);
     }
   }
 }

@@ -18,20 +18,59 @@ struct SDL_Surface;
 
 namespace eng {
 
-// A picture the rasteriser reads: ARGB8888 pixels, rows packed.
-struct SoftTexture {
-  int w = 0, h = 0;
-  std::vector<uint32_t> px;
-  bool linear = false;  // filtered smoothly when drawn at another size
-  // Null when the surface cannot be read.
-  static std::shared_ptr<SoftTexture> FromSurface(SDL_Surface* s);
-};
-
 // Integer pixel rectangle [x0, x1) x [y0, y1).
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x1 <= x0 || y1 <= y0; }
   PixelBox Intersect(const PixelBox& o) const;
+  bool operator==(const PixelBox&) const = default;
+};
+
+// A picture the rasteriser reads: ARGB8888 texels, its own copy or borrowed from a surface that
+// something else keeps. Each row is split at load into runs of clear, opaque and mixed texels,
+// so drawing copies opaque runs and skips clear ones instead of blending every texel.
+struct SoftTexture {
+  enum Alpha : uint16_t { kClear = 0, kOpaque = 1, kMixed = 2 };
+
+  int w = 0, h = 0;
+  int stride = 0;  // texels from one row to the next
+  const uint32_t* texels = nullptr;
+  bool linear = false;  // filtered smoothly when drawn at another size
+
+  const uint32_t* Row(int y) const { return texels + static_cast<size_t>(y) * static_cast<size_t>(stride); }
+  size_t bytes() const { return own_.size() * sizeof(uint32_t) + runs_.size() * sizeof(uint16_t); }
+  // Whether every texel inside src is opaque.
+  bool Opaque(PixelBox src) const;
+  // Walks a row's runs from the one holding texel x.
+  class RunCursor {
+   public:
+    RunCursor(const uint16_t* it, const uint16_t* last, int w) : it_(it), last_(last), w_(w) {}
+    Alpha kind() const { return static_cast<Alpha>(*it_ & 3u); }
+    int start() const { return it_ < last_ ? *it_ >> 2 : w_; }
+    int end() const { return it_ + 1 < last_ ? it_[1] >> 2 : w_; }
+    void Next() { ++it_; }
+
+   private:
+    const uint16_t* it_;
+    const uint16_t* last_;
+    int w_;
+  };
+  RunCursor RunsFrom(int y, int x) const;
+
+  // A copy of the surface's picture; null when the surface cannot be read. Without runs every
+  // texel is blended (tests compare the two).
+  static std::shared_ptr<SoftTexture> FromSurface(SDL_Surface* s, bool findRuns = true);
+  // The surface's own texels, read in place while `owner` lives; null unless the surface is an
+  // unlocked ARGB8888 one.
+  static std::shared_ptr<SoftTexture> Borrow(SDL_Surface* s, std::shared_ptr<const void> owner);
+
+ private:
+  void FindRuns();
+  std::vector<uint32_t> own_;
+  std::shared_ptr<const void> owner_;
+  // Row y's runs are runs_[rowRuns_[y]] .. runs_[rowRuns_[y + 1]], each (start x << 2) | kind.
+  std::vector<uint32_t> rowRuns_;
+  std::vector<uint16_t> runs_;
 };
 
 // 8-bit colour: a fill's colour or a texture's colour and alpha multipliers.

@@ -39,7 +39,7 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyLook(bool force) {
-  int state = !IsInteractable() ? 2 : isPressed() ? 1 : 0;
+  int state = !IsInteractable() ? 2 : isPressed() ? 1 : (IsSelected() && !selectedSprite.empty()) ? 3 : 0;
   if (state == lookState_ && !force) return;
   int previous = lookState_;
   lookState_ = state;
@@ -48,7 +48,10 @@ void Button::ApplyLook(bool force) {
   if (useColorStates) g->SetStateTint(state == 2 ? disabledColor : state == 1 ? pressedColor : normalColor);
   auto* img = dynamic_cast<Image*>(g);
   if (!img) return;
-  const std::string& swap = state == 2 ? disabledSprite : state == 1 ? pressedSprite : normalSprite_;
+  const std::string& swap = state == 2   ? disabledSprite
+                            : state == 1 ? pressedSprite
+                            : state == 3 ? selectedSprite
+                                         : normalSprite_;
   if (previous <= 0 && state != 0) normalSprite_ = img->spriteName();
   if (!swap.empty() && swap != img->spriteName()) img->SetSpriteName(swap);
 }

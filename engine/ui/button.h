@@ -1,8 +1,8 @@
 #pragma once
 // A button: a pointer press and release inside its graphic, or Return/Space while it is
 // selected, calls the handler with the int set on it. A hidden, disabled or non-interactable
-// button cannot be pressed. Optional looks for the pressed and disabled states (a tint of the
-// graphic and/or another sprite of its atlas).
+// button cannot be pressed. Optional looks for the pressed, disabled and selected states (a tint
+// of the graphic and/or another sprite of its atlas).
 #include <functional>
 #include <string>
 
@@ -37,6 +37,8 @@ class Button : public Selectable {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   std::string pressedSprite, disabledSprite;  // names in the graphic's atlas; empty: keep
+  // The look while it holds the keyboard selection (and is not pressed); empty: the normal one.
+  std::string selectedSprite;
 
   // Calls the handler when the button can be pressed now; false (nothing called) otherwise.
   bool Click();
@@ -50,7 +52,7 @@ class Button : public Selectable {
 
  private:
   void ApplyLook(bool force);
-  int lookState_ = -1;  // 0 normal, 1 pressed, 2 disabled
+  int lookState_ = -1;  // 0 normal, 1 pressed, 2 disabled, 3 selected
   std::string normalSprite_;
 };
 

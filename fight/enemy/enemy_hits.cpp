@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
+#include "fight/hud/level_up_process.h"
 #include "fight/jang/jang.h"
 #include "fight/object/object_item_manager.h"
 #include "fight/play/play_manager.h"
@@ -450,8 +451,8 @@ void Enemy::ProcDying() {
   m_cLife = 0;
   Global* g = Global::Instance();
   if (g) {
-    // The level-up sequence comes with its own screen; the level itself is already counted.
-    g->AddExp(kKillExp);
+    if (g->AddExp(kKillExp))
+      if (LevelUpProcess* lv = LevelUpProcess::Instance()) lv->InitLvUp();
     g->AddCoin(kKillCoin);
   }
   if (EnemyManager* em = EnemyManager::Instance()) ++em->m_iKillCount;

@@ -37,6 +37,27 @@ class GameManager : public eng::Script {
   static constexpr float kStartBlackSeconds = 1;  // black before the first fade-out
   static constexpr float kGoSeconds = 2;
 
+  // ---- survival waves
+  // Kinds 0 .. kSurvivalKinds - 1 come in survival: the last kind (the final boss) never does,
+  // and a wave never draws a kind the enemy list lacks.
+  static constexpr int kSurvivalKinds = 13;
+  static constexpr int kWaveSize = 5, kWaveHPStep = 10, kWaveHPMax = 400;
+  static constexpr float kWaveSpawnSeconds = 3;
+  static constexpr int kWaveNearX = 600, kWaveFarX = -200;  // spawn x by the fighter's side
+  static constexpr float kWaveSideX = 200;
+  struct Wave {
+    int count, kinds, hp;
+  };
+  // What wave n (1 and up; less counts as 1) brings.
+  static Wave WaveOf(int n);
+  struct Spawn {
+    int kind, x, y, hp;
+  };
+  // The next enemy a wave sends, drawn from the wave's kinds.
+  Spawn NextSpawn() const;
+  // One frame of the running waves: spawning, then the next wave once the last is beaten.
+  void ProcSurvivalWave(float dt);
+
   void InitArcadeStart();
   void InitSurvivalStart();
   void ShowGameUI();
@@ -45,7 +66,10 @@ class GameManager : public eng::Script {
   void InitGo(bool show);
   bool IsGo() const;
   void SetHP(int playerType, float hp);
+  // The resume button is shown.
   bool IsPaused() const;
+  // The control handlers ignore presses: paused, or a level-up popup holds the fight.
+  bool IsInputBlocked() const;
   // The black overlay has finished its fade (or there is none).
   bool IsBlackIdle() const;
 
@@ -63,8 +87,12 @@ class GameManager : public eng::Script {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  void ProcShortcutKeys();
+  void StartWave(int n);
+  void DressSurvivalScenery();
   eng::Routine ArcadeStartRoutine();
   eng::Routine SurvivalWaveRoutine();
   eng::Routine FadeInRoutine();

@@ -13,6 +13,7 @@
 #include "engine/time_scale.h"
 #include "engine/world.h"
 #include "fight/hud/game_manager.h"
+#include "fight/hud/skill_manager.h"
 #include "fight/input/key_command.h"
 #include "fight/jang/enemy_jang.h"
 #include "fight/jang/jang.h"
@@ -180,6 +181,7 @@ User* PlayManager::AddUser(float x, float y, float z, int userIndex, int fighter
   m_sUserList.emplace_back(u);
   core::Global* g = core::Global::Instance();
   if (userIndex == (g ? g->m_iMyIndex : 1)) m_sMyUser = u;
+  if (SkillManager* sm = SkillManager::Instance()) sm->SetSkill(fighter);
   return u;
 }
 

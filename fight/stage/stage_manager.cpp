@@ -5,6 +5,7 @@
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "fight/stage/back_ground.h"
 
 namespace fight {
 

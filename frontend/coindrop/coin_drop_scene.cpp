@@ -22,10 +22,9 @@ namespace {
 
 using L = CoinDropLayout;
 constexpr const char* kArt = "CoinDrop/coindrop";
-constexpr const char* kUi = "UI/ui";
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
-constexpr eng::Color kCloud{224 / 255.0f, 225 / 255.0f, 221 / 255.0f, 1};
-constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
+constexpr const char* kUi = core::kUiKitAtlas;
+using core::kCloud;
+using core::kGold;
 
 eng::Image* AddImage(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                      const char* atlas, const char* sprite) {
@@ -39,9 +38,7 @@ eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& n
 
 eng::Button* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                        const std::string& label) {
-  eng::Button* b = core::AddKitButton(w, parent, name, at, size);
-  AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 40, kInk, label);
-  return b;
+  return core::AddCaptionButton(w, parent, name, at, size, label, 40);
 }
 
 // A static piece of the board: a shape with a body, drawn when it has a sprite.
@@ -166,10 +163,10 @@ void BuildCoinDropScene(eng::World& w) {
   gc->minXLimit = -360;
   gc->maxXLimit = 360;
 
-  // The player's coins and the controls.
-  AddImage(w, canvas, "CoinIcon", {640, 470, 0}, {72, 72}, kUi, "coin");
-  gc->m_pCoin = AddLabel(w, canvas, "CoinText", {780, 470, 0}, {220, 70}, 48, kGold, "0");
+  // The controls and the player's coins, left of the board (the banner takes the top right).
   eng::Button* back = AddButton(w, canvas, "BackButton", {-800, 470, 0}, {240, 96}, "BACK");
+  AddImage(w, canvas, "CoinIcon", {-880, 360, 0}, {72, 72}, kUi, "coin");
+  gc->m_pCoin = AddLabel(w, canvas, "CoinText", {-720, 360, 0}, {240, 70}, 48, kGold, "0");
   eng::Handle<GameController> me(gc);
   auto call = [me](void (GameController::*fn)()) {
     return [me, fn] {
@@ -183,15 +180,21 @@ void BuildCoinDropScene(eng::World& w) {
   gc->dropButton = drop;
   AddImage(w, canvas, "DropCostIcon", {700, -400, 0}, {56, 56}, kUi, "coin");
   gc->dropCostText = AddLabel(w, canvas, "DropCostText", {790, -400, 0}, {140, 60}, 40, kCloud, "");
+  eng::Text* result = AddLabel(w, canvas, "ResultText", {760, 0, 0}, {380, 200}, 44, kGold, "");
+  result->wrap = true;
+  result->gameObject()->SetActive(false);
+  gc->resultText = result;
 
-  // The profile panel and the per-type totals.
+  // The profile panel and the per-type totals. Nothing is drawn for them: the totals never
+  // change from 0 and the panel reads the slots only once, before the first turn, so on screen
+  // they would only mislead. The objects stay for the controller and the panel to fill.
   eng::GameObject* profile = w.CreateObject("ProfilePanel", canvas);
   profile->localPosition = {-790, 120, 0};
   auto* profileCtl = profile->AddScript<UIProfileController>();
   for (int i = 0; i < 5; ++i) {
-    auto* e = AddImage(w, profile, "ProfileElement" + std::to_string(i), {0, 120.0f - 60.0f * i, 0}, {48, 48}, kArt,
-                       "gold_icon");
-    profileCtl->UIProfileElements.push_back({RewardType::Gold, e->gameObject()});
+    eng::GameObject* e = w.CreateObject("ProfileElement" + std::to_string(i), profile);
+    e->localPosition = {0, 120.0f - 60.0f * i, 0};
+    profileCtl->UIProfileElements.push_back({RewardType::Gold, e});
   }
   const char* totals[7] = {"TotalGoldText", "TotalEnergyText", "TotalGem1Text", "TotalGem2Text",
                            "TotalGem3Text", "TotalGem4Text",   "TotalMoneyText"};
@@ -200,8 +203,7 @@ void BuildCoinDropScene(eng::World& w) {
                                        &gc->totalMoneyText};
   for (int i = 0; i < 7; ++i) {
     eng::Text* t = AddLabel(w, profile, totals[i], {0, -200, 0}, {160, 50}, 36, kGold, "0");
-    // Only the gold total is in play; the others are kept for the panel's other kinds.
-    t->gameObject()->SetActive(i == 0);
+    t->gameObject()->SetActive(false);
     *fields[i] = t;
   }
 
@@ -220,6 +222,9 @@ void BuildCoinDropScene(eng::World& w) {
       ->SetOnClick(call(&GameController::CallRewardedAd));
   popup->SetActive(false);
   gc->popupPanel = popup;
+
+  // Arrows, Return and the pad: drop, collect or double, back.
+  gc->gameObject()->AddScript<core::KeyNavigator>();
 
   eng::GameObject* confetti = w.CreateObject("ConfettiEffect", canvas);
   confetti->localPosition = {0, -100, 0};

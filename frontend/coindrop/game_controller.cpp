@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/sound_manager.h"
+#include "core/ui_kit.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -79,7 +80,25 @@ void GameController::StartSwing() {
 }
 
 void GameController::SetDropEnabled(bool on) {
-  if (eng::Button* b = dropButton.get()) b->interactable = on;
+  eng::Button* b = dropButton.get();
+  if (!b) return;
+  b->interactable = on;
+  if (on) b->Select();  // Return or Space drops the next coin
+}
+
+void GameController::ShowResult(const std::string& text) {
+  eng::Text* t = resultText.get();
+  if (!t) return;
+  t->SetText(text);
+  t->gameObject()->SetActive(true);
+  m_fResultTime = kResultSeconds;
+}
+
+void GameController::Update() {
+  if (m_fResultTime <= 0) return;
+  m_fResultTime -= world().time().deltaTime;
+  if (m_fResultTime <= 0)
+    if (eng::Text* t = resultText.get()) t->gameObject()->SetActive(false);
 }
 
 eng::Routine GameController::SpawnRewardsRoutine(bool bReset) {
@@ -175,6 +194,7 @@ frontend::FlagAnimator* GameController::RewardAnimator(int slot) const {
 void GameController::RewardResults() {
   const int k = CollectedRewardIndex;
   if (!ValidSlot(k, "a landing") || slotWins[k] != 1) {
+    ShowResult("MISS!\nNO PRIZE IN THAT SLOT");
     NewTurn();
     return;
   }
@@ -183,7 +203,10 @@ void GameController::RewardResults() {
   if (eng::Image* img = rewardIcon.get(); img && !slot.icon.name.empty()) img->SetSprite(slot.icon.atlas, slot.icon.name);
   if (eng::Text* t = rewardAmount.get()) t->SetText(std::to_string(slot.rewardAmount));
   m_bRewardPending = true;
-  if (eng::GameObject* p = popupPanel.get()) p->SetActive(true);
+  if (eng::GameObject* p = popupPanel.get()) {
+    p->SetActive(true);
+    if (auto* b = p->GetScriptInChildren<eng::Button>()) b->Select();  // COLLECT
+  }
 }
 
 void GameController::ClaimReward() {
@@ -197,6 +220,7 @@ void GameController::ClaimReward() {
   if (core::Global* g = core::Global::Instance()) g->AddCoin(slot.rewardAmount);
   if (fx) fx->Play();
   UpdateCoin();
+  ShowResult("+" + core::FormatCount(slot.rewardAmount) + " COINS");
   NewTurn();
 }
 
@@ -215,6 +239,8 @@ void GameController::InitDropCoin2x() {
   m_bRewardPending = false;
   if (frontend::ConfettiEffect* fx = confetiEffect.get()) fx->Play();
   UpdateCoin();
+  // The advertisement service paid twice the amount remembered when it was asked.
+  ShowResult("+" + core::FormatCount(2LL * m_iGetCoin) + " COINS\n(DOUBLED)");
   NewTurn();
 }
 
@@ -225,7 +251,7 @@ void GameController::OnClickBackButton() {
 
 void GameController::UpdateCoin() {
   core::Global* g = core::Global::Instance();
-  if (eng::Text* t = m_pCoin.get(); t && g) t->SetText(std::to_string(g->GetCoin()));
+  if (eng::Text* t = m_pCoin.get(); t && g) t->SetText(core::FormatCount(g->GetCoin()));
 }
 
 void GameController::NewTurn() {

@@ -49,6 +49,8 @@ class GameController : public eng::Script {
   eng::Handle<eng::Text> totalGoldText, totalEnergyText, totalGem1Text, totalGem2Text, totalGem3Text, totalGem4Text,
       totalMoneyText;
   eng::Handle<eng::Text> dropCostText;
+  // What the last drop brought (a miss, the amount taken, the doubled amount), shown a while.
+  eng::Handle<eng::Text> resultText;
   eng::Handle<frontend::ConfettiEffect> confetiEffect;
   // Per reward type Gold, Energy, Gem1..Gem4, Money. Nothing in play changes them.
   std::array<int, 7> m_iTotals{};
@@ -68,6 +70,7 @@ class GameController : public eng::Script {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
   // ---- controls
   void DropCoin();
@@ -92,6 +95,7 @@ class GameController : public eng::Script {
   void StartSwing();
   void CreateCoin();
   void SetDropEnabled(bool on);
+  void ShowResult(const std::string& text);
   void ShowTotals(float fraction);
   frontend::FlagAnimator* RewardAnimator(int slot) const;
   bool ValidSlot(int slot, const char* what) const;
@@ -99,4 +103,6 @@ class GameController : public eng::Script {
   eng::RoutineId m_iSpawnRoutine = 0;
   eng::RoutineId m_iSwingRoutine = 0;
   bool m_bRewardPending = false;
+  static constexpr float kResultSeconds = 2.5f;
+  float m_fResultTime = 0;
 };

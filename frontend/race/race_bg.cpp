@@ -7,6 +7,8 @@
 #include "core/global.h"
 #include "core/msg_box.h"
 #include "core/sound_manager.h"
+#include "core/ui_kit.h"
+#include "engine/ui/button.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -32,6 +34,9 @@ void RaceBg::OnEnable() {
   RefillBets();
   UpdateCoin();
   if (core::SoundManager* s = core::SoundManager::Instance()) s->PlayBGM("race_bg", 1);
+  // The keyboard starts on the first dog's bet.
+  if (eng::GameObject* bet = m_pBet[0].get())
+    if (auto* b = bet->GetScript<eng::Button>()) b->Select();
 }
 
 void RaceBg::OnDisable() {
@@ -95,7 +100,7 @@ void RaceBg::StartRace() {
 // ---------------------------------------------------------------- screen
 
 void RaceBg::UpdateCoin() {
-  if (eng::Text* t = m_pCoin.get()) t->SetText(std::to_string(G().GetCoin()));
+  if (eng::Text* t = m_pCoin.get()) t->SetText(core::FormatCount(G().GetCoin()));
 }
 
 void RaceBg::Show() {

@@ -18,7 +18,7 @@ namespace frontend {
 namespace {
 
 constexpr const char* kRaceAtlas = "Race/race";
-constexpr const char* kUiAtlas = "UI/ui";
+constexpr const char* kUiAtlas = core::kUiKitAtlas;
 // The view is 400 by 225 world units; the canvas is 1920 by 1080.
 constexpr float kViewHalfHeight = 112.5f;
 constexpr float kCanvasPerUnit = 1080.0f / (2 * kViewHalfHeight);
@@ -30,17 +30,16 @@ constexpr float kTrackX = -200;
 constexpr eng::Color kDogTint[RaceBg::kDogs] = {
     {1.0f, 0.45f, 0.42f, 1}, {0.48f, 0.66f, 1.0f, 1}, {0.52f, 0.95f, 0.5f, 1},
     {1.0f, 0.88f, 0.35f, 1}, {0.82f, 0.55f, 1.0f, 1}};
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
-constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
+using core::kGold;
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text, eng::TextAlign align) {
   return core::AddLabel(w, parent, name, at, size, fontSize, color, text, {.align = align, .bold = true});
 }
 
-eng::GameObject* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
-                           eng::Vec2 size, std::function<void(int)> onClick, int argument) {
-  return core::AddKitButton(w, parent, name, at, size, std::move(onClick), argument)->gameObject();
+eng::Button* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
+                       const std::string& caption, float fontSize, std::function<void(int)> onClick, int argument) {
+  return core::AddCaptionButton(w, parent, name, at, size, caption, fontSize, std::move(onClick), argument);
 }
 
 eng::SpriteRenderer* AddSprite(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
@@ -97,39 +96,44 @@ void BuildRaceScene(eng::World& w) {
   };
   for (int i = 0; i < RaceBg::kDogs; ++i) {
     const std::string n = std::to_string(i);
-    eng::GameObject* bet = AddButton(w, canvas, "Bet" + n, {730, (kLaneY[i] + 1) * kCanvasPerUnit, 0}, {300, 130},
-                                     select, i);
-    race->m_pBet[i] = bet;
-    race->m_pBetX[i] = AddLabel(w, bet, "BetX" + n, {0, 6, 0}, {280, 100}, 52, kInk, "", eng::TextAlign::Center);
+    eng::Button* bet = AddButton(w, canvas, "Bet" + n, {730, (kLaneY[i] + 1) * kCanvasPerUnit, 0}, {300, 130}, "",
+                                 52, select, i);
+    race->m_pBet[i] = bet->gameObject();
+    eng::Text* label = core::CaptionOf(bet);
+    label->gameObject()->name = "BetX" + n;
+    race->m_pBetX[i] = label;
   }
 
+  // The top row, left of the banner's corner: back, the player's coins, the prompt.
+  AddButton(
+      w, canvas, "BackButton", {-830, 482, 0}, {220, 96}, "BACK", 44,
+      [me](int) {
+        if (RaceBg* r = me.get()) r->OnClickBackButton();
+      },
+      0);
+
   eng::GameObject* coinIcon = w.CreateObject("CoinIcon", canvas);
-  coinIcon->localPosition = {-880, 482, 0};
+  coinIcon->localPosition = {-660, 482, 0};
   auto* icon = coinIcon->AddScript<eng::Image>();
   icon->SetSprite(kUiAtlas, "coin");
   icon->size = {80, 80};
   icon->preserveAspect = true;
   icon->raycastTarget = false;
-  race->m_pCoin = AddLabel(w, canvas, "CoinText", {-620, 482, 0}, {400, 80}, 56, kGold, "", eng::TextAlign::Left);
+  race->m_pCoin = AddLabel(w, canvas, "CoinText", {-490, 482, 0}, {240, 80}, 52, kGold, "", eng::TextAlign::Left);
   race->m_pCoin->SetColor(kGold);
 
   eng::GameObject* prompt = w.CreateObject("SelectMsg", canvas);
-  prompt->localPosition = {0, 482, 0};
+  prompt->localPosition = {15, 482, 0};
   auto* promptBack = prompt->AddScript<eng::Image>();
   promptBack->SetColor({0, 0, 0, 0.45f});
-  promptBack->size = {900, 90};
+  promptBack->size = {570, 90};
   promptBack->raycastTarget = false;
-  AddLabel(w, prompt, "SelectMsgText", {0, 0, 0}, {880, 80}, 44, {1, 1, 1, 1}, "Pick a dog: 100 coins a bet",
+  AddLabel(w, prompt, "SelectMsgText", {0, 0, 0}, {550, 80}, 34, {1, 1, 1, 1}, "Pick a dog: 100 coins a bet",
            eng::TextAlign::Center);
   race->m_pSelectPubbyMsg = prompt;
 
-  eng::GameObject* back = AddButton(
-      w, canvas, "BackButton", {810, 482, 0}, {260, 96},
-      [me](int) {
-        if (RaceBg* r = me.get()) r->OnClickBackButton();
-      },
-      0);
-  AddLabel(w, back, "BackButtonLabel", {0, 5, 0}, {240, 80}, 44, kInk, "BACK", eng::TextAlign::Center);
+  // Arrows, Return and the pad pick a dog and go back.
+  screen->AddScript<core::KeyNavigator>();
 }
 
 }  // namespace frontend

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
+#include "fight/hud/game_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -46,6 +47,10 @@ std::string BuildRunReport(const eng::World& world) {
     j["stage"] = bg->m_iStage;
   else
     j["stage"] = nullptr;
+  // Survival's wave (0 in the arcade, which has none) and whether the pause button holds play.
+  const fight::GameManager* gm = pm ? world.GetInstance<fight::GameManager>() : nullptr;
+  j["wave"] = gm ? gm->m_iWave : 0;
+  j["paused"] = gm ? gm->IsPaused() : false;
   const core::Global* g = world.GetInstance<core::Global>();
   if (g) {
     const int f = g->m_iSelectCharacter;

@@ -19,10 +19,12 @@ namespace frontend {
 
 namespace {
 
-constexpr const char* kUi = "UI/ui";
+constexpr const char* kUi = core::kUiKitAtlas;
 constexpr const char* kShop = "UI/shop";
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
+using core::kGold;
+using core::kInk;
 constexpr int kPips = 10;  // a row holds the highest stat value
+constexpr const char* kFighterNames[3] = {"BRASK", "TOLVEK", "HALVO"};
 
 std::string Num(int n) { return std::to_string(n); }
 
@@ -45,10 +47,8 @@ eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& n
 // A sprite button; its label (if any) is "<name>Label".
 eng::Button* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                        const std::string& label) {
-  eng::Button* b = core::AddKitButton(w, parent, name, at, size);
-  if (!label.empty())
-    AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 32, kInk, label);
-  return b;
+  if (label.empty()) return core::AddKitButton(w, parent, name, at, size);
+  return core::AddCaptionButton(w, parent, name, at, size, label, 32);
 }
 
 eng::GameObject* AddMark(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
@@ -93,18 +93,22 @@ CharStat* BuildCharStat(eng::World& world, eng::GameObject* parent, int characte
   stat->m_pLock = AddMark(world, root, name + "Lock", {0, 160, 0}, {96, 96}, "lock");
   stat->m_pStatPoint = AddLabel(world, root, name + "StatPoint", {0, 20, 0}, {400, 50}, 34, eng::Color::White(), "");
 
+  // A row: caption, ten pip places (the empty ones dimmed, so a row reads as a value out of
+  // ten even at 0) and the "+" button; the whole panel stays within 560 units, so three
+  // panels 600 apart never touch.
   const char* rows[3] = {"HP", "MP", "Power"};
   std::vector<eng::Handle<eng::GameObject>>* pips[3] = {&stat->m_pStatHPPoint, &stat->m_pStatMPPoint,
                                                         &stat->m_pStatPowerPoint};
   for (int r = 0; r < 3; ++r) {
     float y = -50.0f - 70.0f * r;
-    AddLabel(world, root, name + rows[r] + "Caption", {-260, y, 0}, {120, 50}, 28, eng::Color::White(), rows[r]);
+    AddLabel(world, root, name + rows[r] + "Caption", {-250, y, 0}, {100, 50}, 28, eng::Color::White(), rows[r]);
     for (int i = 0; i < kPips; ++i) {
-      eng::GameObject* pip = AddMark(world, root, name + rows[r] + "_" + Num(i), {-170.0f + 30.0f * i, y, 0},
-                                     {28, 40}, "stat_pip");
-      pips[r]->push_back(pip);
+      const eng::Vec3 at{-170.0f + 30.0f * i, y, 0};
+      AddImage(world, root, name + rows[r] + "Empty_" + Num(i), at, {28, 40}, kShop, "stat_pip")
+          ->SetColor({1, 1, 1, 0.2f});
+      pips[r]->push_back(AddMark(world, root, name + rows[r] + "_" + Num(i), at, {28, 40}, "stat_pip"));
     }
-    eng::Button* up = AddButton(world, root, name + rows[r] + "Up", {230, y, 0}, {110, 60}, "+");
+    eng::Button* up = AddButton(world, root, name + rows[r] + "Up", {220, y, 0}, {90, 60}, "+");
     up->SetOnClick([h = eng::Handle<CharStat>(stat)](int kind) {
       if (CharStat* s = h.get()) s->OnClickStatUpButton(kind);
     }, r + 1);
@@ -116,12 +120,14 @@ CharStat* BuildCharStat(eng::World& world, eng::GameObject* parent, int characte
 EquipItem* BuildEquipItem(eng::World& world, eng::GameObject* parent, int fighter, int skin, eng::Vec3 at) {
   eng::World::BuildScope scope(world);
   std::string name = "EquipItem_" + Num(fighter) + "_" + Num(skin);
-  eng::Button* b = AddButton(world, parent, name, at, {200, 200}, "SKIN " + Num(skin + 1));
+  // The marks sit above the caption, so a locked skin still shows its name.
+  eng::Button* b = AddButton(world, parent, name, at, {200, 200}, "");
+  AddLabel(world, b->gameObject(), name + "Label", {0, -50, 0}, {180, 50}, 32, kInk, "SKIN " + Num(skin + 1));
   auto* item = b->gameObject()->AddScript<EquipItem>();
   item->m_iCharacterType = fighter;
   item->m_iSkinType = skin;
-  item->m_pEquip = AddMark(world, b->gameObject(), name + "Equip", {70, 70, 0}, {60, 60}, "equip_check");
-  item->m_pLock = AddMark(world, b->gameObject(), name + "Lock", {0, 0, 0}, {96, 96}, "lock");
+  item->m_pEquip = AddMark(world, b->gameObject(), name + "Equip", {62, 62, 0}, {50, 50}, "equip_check");
+  item->m_pLock = AddMark(world, b->gameObject(), name + "Lock", {0, 28, 0}, {80, 80}, "lock");
   b->SetOnClick([h = eng::Handle<EquipItem>(item)] {
     if (EquipItem* i = h.get()) i->OnClickEquip();
   });
@@ -133,8 +139,9 @@ MenuCharacter* BuildMenuCharacter(eng::World& world, eng::GameObject* parent, en
   eng::GameObject* root = AddObject(world, parent, "MenuCharacter", at);
   auto* menu = root->AddScript<MenuCharacter>();
   eng::Handle<MenuCharacter> h(menu);
+  // One SKINS button under each fighter's stat panel.
   for (int f = 0; f < 3; ++f) {
-    eng::Button* show = AddButton(world, root, "MenuCharacterShow_" + Num(f), {-300.0f + 300.0f * f, -300, 0},
+    eng::Button* show = AddButton(world, root, "MenuCharacterShow_" + Num(f), {-600.0f + 600.0f * f, -190, 0},
                                   {240, 90}, "SKINS");
     show->SetOnClick([h](int index) {
       if (MenuCharacter* m = h.get()) m->OnClickShow(index);
@@ -144,6 +151,9 @@ MenuCharacter* BuildMenuCharacter(eng::World& world, eng::GameObject* parent, en
     eng::Image* popup = AddImage(world, root, "CharSkinSelectPopup_" + Num(f), {0, 0, 0}, {700, 500}, kUi,
                                  "popup_frame");
     popup->raycastTarget = true;  // blocks the panel under it
+    // The frame's header band carries the title.
+    AddLabel(world, popup->gameObject(), "CharSkinSelectTitle_" + Num(f), {0, 211, 0}, {620, 60}, 40, kInk,
+             std::string("SKINS: ") + kFighterNames[f]);
     BuildEquipItem(world, popup->gameObject(), f, 0, {0, 20, 0});
     eng::Button* close = AddButton(world, popup->gameObject(), "MenuCharacterClose", {0, -180, 0}, {240, 90}, "CLOSE");
     close->SetOnClick([h] {
@@ -179,7 +189,9 @@ SelectCharacter* BuildSelectCharacter(eng::World& world, eng::GameObject* parent
 
 WorldMapPoint* BuildWorldMapPoint(eng::World& world, eng::GameObject* parent, int area, eng::Vec3 at) {
   eng::World::BuildScope scope(world);
-  eng::Image* icon = AddImage(world, parent, "WorldMapPoint_" + Num(area), at, {72, 96}, kShop, "map_point");
+  // The marker moves about its own place (its tweens set its local position), so it gets one.
+  eng::GameObject* place = AddObject(world, parent, "WorldMapPoint_" + Num(area) + "Place", at);
+  eng::Image* icon = AddImage(world, place, "WorldMapPoint_" + Num(area), {0, 91, 0}, {72, 96}, kShop, "map_point");
   eng::GameObject* o = icon->gameObject();
   auto* mover = o->AddScript<PositionStart>();
   mover->m_pTemp = o;

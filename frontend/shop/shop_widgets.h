@@ -47,8 +47,9 @@ MenuCharacter* BuildMenuCharacter(eng::World& world, eng::GameObject* parent, en
 SelectCharacter* BuildSelectCharacter(eng::World& world, eng::GameObject* parent, int fighter,
                                       std::function<void(int)> onSelect, eng::Vec3 at = {});
 
-// An area marker: object "WorldMapPoint_<area>" whose image is the icon; it bobs while its area
-// is the selected one.
+// An area marker: object "WorldMapPoint_<area>" whose image is the icon, on its place
+// "WorldMapPoint_<area>Place" at `at`; it rests 91 units above the place and bobs there while its
+// area is the selected one.
 WorldMapPoint* BuildWorldMapPoint(eng::World& world, eng::GameObject* parent, int area, eng::Vec3 at = {});
 
 // Small labels and badges: "RedPoint", "DifficultText", "MusicFlagText_<flag>".

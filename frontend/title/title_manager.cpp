@@ -12,6 +12,7 @@
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "core/sound_manager.h"
+#include "core/ui_kit.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -20,6 +21,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "fight/anim/frame_ani.h"
+#include "fight/anim/user_ani.h"
+#include "fight/fighter_templates.h"
 #include "fight/user/user.h"
 
 namespace frontend {
@@ -65,7 +69,6 @@ void TitleManager::Awake() {
     g->InitKey();
     g->LoadMusic();
   }
-  RefreshOptionLabels();
   StartRoutine(TitleIntroRoutine());
 
   if (core::AdManager* ad = core::AdManager::Instance()) {
@@ -88,15 +91,15 @@ void TitleManager::Update() {
   if (core::Global* g = core::Global::Instance()) {
     if (!m_bLabelsShown || g->m_iCoin != m_iTempCoin) {
       m_iTempCoin = g->m_iCoin;
-      if (eng::Text* t = m_pCoin.get()) t->SetText(std::to_string(g->GetCoin()));
+      if (eng::Text* t = m_pCoin.get()) t->SetText(core::FormatCount(g->GetCoin()));
     }
     if (!m_bLabelsShown || g->m_iDia != m_iTempDia) {
       m_iTempDia = g->m_iDia;
-      if (eng::Text* t = m_pDia.get()) t->SetText(std::to_string(g->GetDia()));
+      if (eng::Text* t = m_pDia.get()) t->SetText(core::FormatCount(g->GetDia()));
     }
     m_bLabelsShown = true;
   }
-  ProcMenuNavigation();
+  FollowSkins();
 }
 
 // ---------------------------------------------------------------- routines
@@ -202,7 +205,6 @@ void TitleManager::OnClickMiniGameMenu() {
 }
 void TitleManager::OnClickOptionMenu() {
   ShowPanels(false, false, true, false, false);
-  RefreshOptionLabels();
   SelectFirstButton(m_pOptionMenu.get());
 }
 void TitleManager::OnClickCharacterMenu() {
@@ -228,6 +230,7 @@ void TitleManager::StartMode(bool survival) {
   Sound("click");
   Music("select");
   if (core::Global* g = core::Global::Instance()) g->m_bSurvivalMode = survival;
+  ShowChosenFighter();
   StartRoutine(PanelSlideRoutine(kToCharacterSelect));
 }
 
@@ -305,7 +308,6 @@ void TitleManager::OnClickBgmButton() {
     if (s) s->PlayReBGM();
   }
   g->SaveMusic();
-  RefreshOptionLabels();
   Sound("click");
 }
 
@@ -319,7 +321,6 @@ void TitleManager::OnClickSoundButton() {
     g->m_iSOUND = 1;
   }
   g->SaveMusic();
-  RefreshOptionLabels();
   Sound("click");  // silent when the sound was just turned off
 }
 
@@ -333,7 +334,6 @@ void TitleManager::OnClickDifficult() {
   else if (d > core::GameMain::_DIFFICULT_VERYHARD && d <= core::GameMain::_DIFFICULT_EASY)
     --d;
   if (core::Global* g = core::Global::Instance()) g->SaveDifficult();
-  RefreshOptionLabels();
 }
 
 void TitleManager::OnClickGameQuit() {
@@ -356,43 +356,75 @@ void TitleManager::AddSelectChar(int fighter) {
   }
 }
 
+std::string TitleManager::PreviewPath(int fighter) const {
+  if (fighter < 0 || fighter >= static_cast<int>(m_szCharPath.size())) return {};
+  const std::string& own = m_szCharPath[fighter];
+  const core::Global* g = core::Global::Instance();
+  const int skin = g ? g->IsSkinEquip(fighter) : -1;
+  if (skin < 0) return own;
+  std::string skinned = fight::FighterSkinTemplate(own, skin);
+  return skinned.empty() ? own : skinned;
+}
+
+void TitleManager::RemovePreview(int slot) {
+  eng::GameObject* old = m_pSelectChar[slot].get();
+  if (!old) return;
+  // The fighter's ground shadow stands apart from it in the scene.
+  if (fight::User* u = old->GetScript<fight::User>())
+    if (eng::GameObject* shadow = u->m_pShadowObj.get()) world().Destroy(shadow);
+  world().Destroy(old);
+  m_pSelectChar[slot] = {};
+}
+
 void TitleManager::AddUser(int slot, eng::Vec3 position, int fighter) {
   if (slot < 0 || slot >= static_cast<int>(m_pSelectChar.size())) return;
   m_iSlotFighter[slot] = fighter;
-  if (eng::GameObject* old = m_pSelectChar[slot].get()) world().Destroy(old);
-  m_pSelectChar[slot] = {};
-  if (fighter < 0 || fighter >= static_cast<int>(m_szCharPath.size())) {
+  m_szSlotPath[slot].clear();
+  RemovePreview(slot);
+  if (FighterPreview* view = m_pPreviewView[slot].get()) view->Show(nullptr);
+  const std::string path = PreviewPath(fighter);
+  if (path.empty()) {
     eng::LogWarning("TitleManager: no preview for fighter " + std::to_string(fighter));
     return;
   }
-  eng::GameObject* made = eng::Resources::Instantiate(world(), m_szCharPath[fighter], m_pPreviewParent.get());
+  m_szSlotPath[slot] = path;
+  if (const core::Global* g = core::Global::Instance(); g && g->IsSkinEquip(fighter) >= 0 && path == m_szCharPath[fighter])
+    eng::LogInfo("TitleManager: fighter " + std::to_string(fighter) + " has no skin " +
+                 std::to_string(g->IsSkinEquip(fighter)) + "; the preview wears none");
+  eng::GameObject* made = eng::Resources::Instantiate(world(), path, m_pPreviewParent.get());
   if (!made) return;  // logged by the resources
   made->localPosition = position;
   made->localScale = {1, 1, 1};
-  if (fight::User* u = made->GetScript<fight::User>()) u->SetInfo(position.x, position.y, position.z, 0, fighter, 1, 0);
+  if (fight::User* u = made->GetScript<fight::User>()) {
+    u->SetInfo(position.x, position.y, position.z, 0, fighter, 1, 0);
+    // Its first picture at once, so the preview is not blank until its first step.
+    u->m_pAni->PlayLoop(0);
+    if (fight::UserAni* view = u->m_pUserSpr.get()) view->DrawUser(*u->m_pAni, u->m_iDir);
+  }
   m_pSelectChar[slot] = made;
+  if (FighterPreview* view = m_pPreviewView[slot].get()) view->Show(made);
 }
 
-// ---------------------------------------------------------------- labels and keyboard
+void TitleManager::ShowChosenFighter() {
+  const core::Global* g = core::Global::Instance();
+  if (!g || !g->GetSelectChar(g->m_iSelectCharacter)) return;
+  const core::GameMain* gm = core::GameMain::Instance();
+  const int mode = gm ? gm->m_iGameMode : 0;
+  if (mode != core::GameMain::ARCADE_MODE && mode != core::GameMain::VS_MODE) return;
+  if (m_iSlotFighter[m_iSelectSun] != g->m_iSelectCharacter || !m_pSelectChar[m_iSelectSun])
+    AddSelectChar(g->m_iSelectCharacter);
+}
 
-std::string TitleManager::DifficultName(int difficult) {
-  switch (difficult) {
-    case core::GameMain::_DIFFICULT_EASY: return "EASY";
-    case core::GameMain::_DIFFICULT_NORMAL: return "NORMAL";
-    case core::GameMain::_DIFFICULT_HARD: return "HARD";
-    case core::GameMain::_DIFFICULT_VERYHARD: return "VERY HARD";
-    default: return "LEVEL " + std::to_string(difficult);
+void TitleManager::FollowSkins() {
+  for (size_t slot = 0; slot < m_pSelectChar.size(); ++slot) {
+    eng::GameObject* made = m_pSelectChar[slot].get();
+    if (!made) continue;
+    const int fighter = m_iSlotFighter[slot];
+    if (PreviewPath(fighter) != m_szSlotPath[slot]) AddUser(static_cast<int>(slot), made->localPosition, fighter);
   }
 }
 
-void TitleManager::RefreshOptionLabels() {
-  core::Global* g = core::Global::Instance();
-  if (!g) return;
-  if (eng::Text* t = m_pBgmLabel.get()) t->SetText(g->m_iBGM == 1 ? "MUSIC ON" : "MUSIC OFF");
-  if (eng::Text* t = m_pSoundLabel.get()) t->SetText(g->m_iSOUND == 1 ? "SOUND ON" : "SOUND OFF");
-  if (eng::Text* t = m_pDifficultLabel.get())
-    if (core::GameMain* gm = core::GameMain::Instance()) t->SetText(DifficultName(gm->m_iDifficult));
-}
+// ---------------------------------------------------------------- labels and keyboard
 
 void TitleManager::SelectFirstButton(eng::GameObject* panel) {
   if (!panel || !panel->activeInHierarchy()) return;
@@ -401,43 +433,6 @@ void TitleManager::SelectFirstButton(eng::GameObject* panel) {
       b->Select();
       return;
     }
-}
-
-void TitleManager::ProcMenuNavigation() {
-  eng::Input& in = world().input();
-  const eng::Vec2 move = in.movement();
-  int step = 0;
-  const bool held = std::fabs(move.x) > 0.5f || std::fabs(move.y) > 0.5f;
-  if (held && !m_bNavHeld) step = (move.y > 0.5f || move.x < -0.5f) ? -1 : 1;
-  m_bNavHeld = held;
-
-  eng::EventSystem& es = eng::EventSystem::Ensure(world());
-  // The pad's A button presses the selected button, as Return does.
-  if (in.GetKeyDown(eng::KeyCode::JoystickButton0))
-    if (auto* b = dynamic_cast<eng::Button*>(es.selected())) b->Click();
-  if (step == 0) return;
-
-  // Candidates: a popup's buttons when one is up, else the shown buttons of the screen in view.
-  std::vector<eng::Button*> buttons;
-  if (core::MsgBox* m = core::MsgBox::Instance())
-    for (eng::Button* b : m->gameObject()->GetScriptsInChildren<eng::Button>())
-      if (b->IsInteractable()) buttons.push_back(b);
-  if (buttons.empty())
-    for (eng::Button* b : world().FindScripts<eng::Button>())
-      if (b->IsInteractable() && std::fabs(b->gameObject()->position().x) < 960) buttons.push_back(b);
-  if (buttons.empty()) return;
-  std::stable_sort(buttons.begin(), buttons.end(), [](eng::Button* a, eng::Button* b) {
-    const eng::Vec3 pa = a->gameObject()->position(), pb = b->gameObject()->position();
-    if (std::fabs(pa.y - pb.y) > 1) return pa.y > pb.y;
-    return pa.x < pb.x;
-  });
-  auto it = std::find(buttons.begin(), buttons.end(), es.selected());
-  int index = 0;
-  if (it != buttons.end()) {
-    const int n = static_cast<int>(buttons.size());
-    index = ((static_cast<int>(it - buttons.begin()) + step) % n + n) % n;
-  }
-  buttons[index]->Select();
 }
 
 }  // namespace frontend

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "core/fade/alpha_image.h"
 #include "core/fade/tween_starters.h"
+#include "frontend/title/fighter_preview.h"
 
 namespace frontend {
 
@@ -50,13 +51,19 @@ class TitleManager : public eng::Script {
   bool m_bSelectFlag = false;
   std::array<std::string, 2> m_szCharPath{"CharPrefabs/Brask", "CharPrefabs/Tolvek"};
 
-  // Where the fighter previews are made (a world object of the character-select screen);
-  // without one they go to the scene root.
+  // Where the fighter previews are made (a world object; the character-select screen draws them
+  // through m_pPreviewView); without one they go to the scene root.
   eng::Handle<eng::GameObject> m_pPreviewParent;
-  // Option labels kept in step with the switches; any may be empty.
-  eng::Handle<eng::Text> m_pBgmLabel, m_pSoundLabel, m_pDifficultLabel;
-  // The fighter recorded for each selection slot (-1 none); nothing reads it back yet.
+  // The fighter recorded for each selection slot (-1 none), and the template its preview was
+  // made from (the fighter's equipped skin, when it wears one).
   std::array<int, 2> m_iSlotFighter{-1, -1};
+  std::array<std::string, 2> m_szSlotPath;
+  // Where each slot's preview is seen on the character-select screen (set by the scene builder).
+  std::array<eng::Handle<FighterPreview>, 2> m_pPreviewView;
+
+  // The template a fighter's preview is made from: its equipped skin's, else its own; empty
+  // for a fighter without a preview.
+  std::string PreviewPath(int fighter) const;
 
   void Awake() override;
   void OnEnable() override;
@@ -94,9 +101,6 @@ class TitleManager : public eng::Script {
   void StartServerSave() { StartRoutine(ServerSaveRoutine()); }
   void StartServerLoad() { StartRoutine(ServerLoadRoutine()); }
 
-  // Text for a difficulty value (shown on the option panel).
-  static std::string DifficultName(int difficult);
-
  private:
   eng::Routine TitleIntroRoutine();
   eng::Routine PanelSlideRoutine(int target);
@@ -108,13 +112,16 @@ class TitleManager : public eng::Script {
   void StartMode(bool survival);
   void ShowPanels(bool menu, bool miniGame, bool option, bool character, bool shop);
   void AddUser(int slot, eng::Vec3 position, int fighter);
-  void RefreshOptionLabels();
-  // Arrow keys and the pad's stick move the keyboard selection between the shown buttons.
-  void ProcMenuNavigation();
+  void RemovePreview(int slot);
+  // The character-select screen opens on the fighter chosen last.
+  void ShowChosenFighter();
+  // A skin put on or taken off since a preview was made remakes it.
+  void FollowSkins();
+  // The keyboard selection starts on the panel's first button (the scene's key navigator
+  // walks it from there).
   void SelectFirstButton(eng::GameObject* panel);
 
   bool m_bLabelsShown = false;
-  bool m_bNavHeld = false;
 };
 
 }  // namespace frontend

@@ -15,16 +15,24 @@
 #include "core/fade/alpha_image.h"
 #include "core/fade/tween_starters.h"
 #include "frontend/shop/shop_widgets.h"
+#include "frontend/shop/status_labels.h"
+#include "frontend/title/fighter_preview.h"
 #include "frontend/title/title_manager.h"
 
 namespace frontend {
 namespace {
 
-constexpr const char* kUiAtlas = "UI/ui";
-constexpr eng::Color kInk{20 / 255.0f, 20 / 255.0f, 43 / 255.0f, 1};
-constexpr eng::Color kGold{1, 210 / 255.0f, 63 / 255.0f, 1};
-constexpr eng::Color kCloud{0.92f, 0.94f, 1, 1};
+using core::kCloud;
+using core::kGold;
+constexpr const char* kUiAtlas = core::kUiKitAtlas;
 constexpr eng::Vec2 kButtonSize{420, 110};
+// The fighter preview of the character-select screen: its feet, its room between the cards (from
+// a little under the feet, where the floor's shadow and the lowest outline lie), and canvas units
+// per world unit (a standing fighter is some 67 units tall).
+constexpr float kPreviewFeetY = -330;
+constexpr float kPreviewFloorDepth = 20;
+constexpr eng::Vec2 kPreviewAreaSize{300, 480};
+constexpr float kPreviewScale = 6;
 
 eng::Text* AddLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
@@ -39,23 +47,31 @@ eng::Image* AddImage(eng::World& w, eng::GameObject* parent, const std::string& 
 eng::Text* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at,
                      const std::string& caption, std::function<void(int)> onClick, int argument = 0,
                      eng::Vec2 size = kButtonSize) {
-  eng::Button* b = core::AddKitButton(w, parent, name, at, size, std::move(onClick), argument);
-  return AddLabel(w, b->gameObject(), name + "Label", {0, 6, 0}, {size.x - 20, size.y - 20}, 44, kInk, caption);
+  return core::CaptionOf(core::AddCaptionButton(w, parent, name, at, size, caption, 44, std::move(onClick), argument));
 }
 
 // A sub-panel with its heading. The small ones sit under the title picture; the large ones
-// (character, shop) cover it.
+// (character, shop) cover it, below the currencies and the banner's corner.
+constexpr float kLargePanelY = -70;
 eng::GameObject* AddPanel(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& heading,
                           bool large = false) {
   eng::GameObject* o = w.CreateObject(name, parent);
-  o->localPosition = {0, large ? -20.0f : -180.0f, 0};
+  o->localPosition = {0, large ? kLargePanelY : -180.0f, 0};
   auto* back = o->AddScript<eng::Image>();
   back->SetSprite(kUiAtlas, "panel");
-  back->size = large ? eng::Vec2{1860, 980} : eng::Vec2{1100, 640};
+  back->size = large ? eng::Vec2{1860, 880} : eng::Vec2{1100, 640};
   back->raycastTarget = true;  // clicks on the panel do not reach the menu under it
-  AddLabel(w, o, name + "Heading", {0, large ? 420.0f : 250.0f, 0}, {1000, 90}, 56, kGold, heading);
+  AddLabel(w, o, name + "Heading", {0, large ? 380.0f : 250.0f, 0}, {1000, 90}, 56, kGold, heading);
   return o;
 }
+
+void AttachMusicFlagText(eng::Text* label, int flag) {
+  auto* m = label->gameObject()->AddScript<MusicFlagText>();
+  m->m_pFlagText = label;
+  m->m_iFlag = flag;
+}
+
+void AttachDifficultText(eng::Text* label) { label->gameObject()->AddScript<DifficultText>()->m_pFlagText = label; }
 
 struct ShopEntry {
   int tap, item, coin, dia;
@@ -64,7 +80,7 @@ struct ShopEntry {
 // Tab 0: the free diamonds and the exchanges (their rates are fixed by the shop itself);
 // tab 1: fighters, paid in diamonds; tab 2: skins, paid in coins.
 constexpr ShopEntry kShopEntries[] = {
-    {0, 0, 0, 0, "FREE 100 DIA\n(WATCH AD)"},      {0, 6, 0, 100, "100 DIA\n1,000 COINS"},
+    {0, 0, 0, 0, "FREE 10 DIA\n(WATCH AD)"},      {0, 6, 0, 100, "100 DIA\n1,000 COINS"},
     {0, 7, 0, 590, "590 DIA\n6,000 COINS"},         {0, 8, 0, 1100, "1,100 DIA\n12,000 COINS"},
     {0, 9, 0, 2300, "2,300 DIA\n25,000 COINS"},     {0, 10, 0, 3000, "3,000 DIA\n35,000 COINS"},
     {1, 0, 0, 300, "TOLVEK\n300 DIA"},              {1, 1, 0, 500, "HALVO\n500 DIA"},
@@ -94,7 +110,7 @@ void BuildTitleScene(eng::World& w) {
   eng::GameObject* camObj = w.CreateObject("Main Camera");
   auto* cam = camObj->AddScript<eng::Camera>();
   cam->backgroundColor = {0.09f, 0.11f, 0.2f, 1};
-  // Fighter previews stand here, in the world, in front of the character-select screen.
+  // The fighter previews stand here, in the world; the character-select screen draws them.
   tm->m_pPreviewParent = w.CreateObject("CharacterPreview");
 
   // The games-service cloud save lives with the title: the question popup's OK reaches it.
@@ -153,6 +169,9 @@ void BuildTitleScene(eng::World& w) {
     const float y = -20.0f - 130.0f * static_cast<float>(i / 2);
     AddButton(w, menu, entries[i].name, {x, y, 0}, entries[i].caption, call(entries[i].fn));
   }
+  // The badge on CHARACTER: there are stat points to spend in the panel it opens.
+  if (eng::GameObject* character = w.FindIncludingInactive("CharacterButton"))
+    BuildRedPoint(w, character, {kButtonSize.x / 2 - 24, kButtonSize.y / 2 - 18, 0});
 
   eng::GameObject* mini = AddPanel(w, main, "MiniGameMenu", "MINI GAMES");
   AddButton(w, mini, "RaceButton", {0, 110, 0}, "DOG RACE", call(&TitleManager::OnClickRacing));
@@ -160,12 +179,13 @@ void BuildTitleScene(eng::World& w) {
   AddButton(w, mini, "MiniGameBackButton", {0, -200, 0}, "BACK", call(&TitleManager::OnClickMenuBack));
   tm->m_pMiniGameMenu = mini;
 
+  // The switch captions come from the string table and follow the switches every frame.
   eng::GameObject* option = AddPanel(w, main, "OptionMenu", "OPTIONS");
-  tm->m_pBgmLabel = AddButton(w, option, "BgmButton", {-240, 120, 0}, "MUSIC ON", call(&TitleManager::OnClickBgmButton));
-  tm->m_pSoundLabel =
-      AddButton(w, option, "SoundButton", {240, 120, 0}, "SOUND ON", call(&TitleManager::OnClickSoundButton));
-  tm->m_pDifficultLabel =
-      AddButton(w, option, "DifficultButton", {0, -10, 0}, "EASY", call(&TitleManager::OnClickDifficult));
+  AttachMusicFlagText(AddButton(w, option, "BgmButton", {-240, 120, 0}, "", call(&TitleManager::OnClickBgmButton)), 0);
+  AttachMusicFlagText(AddButton(w, option, "SoundButton", {240, 120, 0}, "", call(&TitleManager::OnClickSoundButton)),
+                      1);
+  AddLabel(w, option, "DifficultCaption", {-260, -10, 0}, {300, 80}, 44, kGold, "DIFFICULTY");
+  AttachDifficultText(AddButton(w, option, "DifficultButton", {190, -10, 0}, "", call(&TitleManager::OnClickDifficult)));
   AddButton(w, option, "SaveButton", {-240, -140, 0}, "CLOUD SAVE", call(&TitleManager::OnClickSave));
   AddButton(w, option, "LoadButton", {240, -140, 0}, "CLOUD LOAD", call(&TitleManager::OnClickLoad));
   AddButton(w, option, "OptionBackButton", {0, -260, 0}, "BACK", call(&TitleManager::OnClickMenuBack));
@@ -174,9 +194,9 @@ void BuildTitleScene(eng::World& w) {
   // The stat panels, skins and shop entries are their own widgets; they go under the hosts.
   // Stat panels for the three fighters and their skin popups.
   eng::GameObject* character = AddPanel(w, main, "CharacterPanel", "CHARACTER", true);
-  for (int f = 0; f < 3; ++f) BuildCharStat(w, character, f, {-600.0f + 600.0f * static_cast<float>(f), 80, 0});
+  for (int f = 0; f < 3; ++f) BuildCharStat(w, character, f, {-600.0f + 600.0f * static_cast<float>(f), 60, 0});
   BuildMenuCharacter(w, character, {0, -60, 0});
-  AddButton(w, character, "CharacterBackButton", {-700, -420, 0}, "BACK", call(&TitleManager::OnClickMenuBack), 0,
+  AddButton(w, character, "CharacterBackButton", {-700, -360, 0}, "BACK", call(&TitleManager::OnClickMenuBack), 0,
             {300, 100});
   tm->m_pMenuCharacter = character;
 
@@ -188,12 +208,36 @@ void BuildTitleScene(eng::World& w) {
     BuildBuyItem(w, shop, e.tap, e.item, e.coin, e.dia, e.caption, {x, y, 0});
     ++slot;
   }
-  AddButton(w, shop, "ShopBackButton", {-700, -420, 0}, "BACK", call(&TitleManager::OnClickMenuBack), 0, {300, 100});
+  AddButton(w, shop, "ShopBackButton", {-700, -360, 0}, "BACK", call(&TitleManager::OnClickMenuBack), 0, {300, 100});
   tm->m_pMenuShop = shop;
 
   // ---- character-select screen
   eng::GameObject* charSel = w.CreateObject("CharacterSelect", root);
   charSel->localPosition = {1920, 0, 0};
+  // The chosen fighter stands between the cards, behind everything else on the screen.
+  eng::GameObject* area = w.CreateObject("FighterPreviewArea", charSel);
+  area->localPosition = {0, kPreviewFeetY - kPreviewFloorDepth, 0};
+  auto* areaRect = area->AddScript<eng::UIElement>();
+  areaRect->size = kPreviewAreaSize;
+  areaRect->pivot = {0.5f, 0};
+  areaRect->raycastTarget = false;
+  eng::Image* floor = AddImage(w, area, "FighterPreviewFloor", {0, kPreviewFloorDepth, 0}, {260, 40});
+  floor->SetSprite("Fighters/fx", "shadow");
+  floor->raycastTarget = false;
+  floor->gameObject()->SetActive(false);  // until a fighter stands on it
+  for (int slot = 0; slot < 2; ++slot) {
+    eng::GameObject* o = w.CreateObject("FighterPreview" + std::to_string(slot), area);
+    o->localPosition = {0, kPreviewFloorDepth, 0};
+    auto* view = o->AddScript<FighterPreview>();
+    view->m_vOrigin = {0, TitleManager::kPreviewY};
+    view->m_fScale = kPreviewScale;
+    if (slot == 0) view->m_pFloor = floor->gameObject();
+    eng::Image* picture = AddImage(w, o, "FighterPreview" + std::to_string(slot) + "Picture", {0, 0, 0}, {1, 1});
+    picture->raycastTarget = false;
+    picture->SetEnabled(false);  // until a fighter is chosen
+    view->m_pImage = picture;
+    tm->m_pPreviewView[slot] = view;
+  }
   AddLabel(w, charSel, "CharacterSelectHeading", {0, 380, 0}, {1200, 100}, 72, kGold, "SELECT YOUR FIGHTER");
   const char* fighters[] = {"BRASK", "TOLVEK"};
   for (int i = 0; i < 2; ++i) {
@@ -221,7 +265,8 @@ void BuildTitleScene(eng::World& w) {
   AddLabel(w, areaSel, "AreaSelectHeading", {0, 380, 0}, {1200, 100}, 72, kGold, "SELECT AREA");
   for (int i = 0; i < 3; ++i) {
     const float x = -480.0f + 480.0f * static_cast<float>(i);
-    BuildWorldMapPoint(w, areaSel, i, {x, 290, 0});
+    // The marker rests 91 units above its place and bobs from there.
+    BuildWorldMapPoint(w, areaSel, i, {x, 200, 0});
     AddButton(w, areaSel, "Area" + std::to_string(i) + "Button", {x, 160, 0}, "AREA " + std::to_string(i + 1),
               callInt(&TitleManager::OnClickArea), i);
   }
@@ -234,11 +279,13 @@ void BuildTitleScene(eng::World& w) {
   eng::Image* coinIcon = AddImage(w, canvas, "CoinIcon", {-880, 482, 0}, {80, 80});
   coinIcon->SetSprite(kUiAtlas, "coin");
   coinIcon->preserveAspect = true;
-  tm->m_pCoin = AddLabel(w, canvas, "CoinText", {-740, 482, 0}, {200, 80}, 48, kGold, "");
+  tm->m_pCoin = AddLabel(w, canvas, "CoinText", {-730, 482, 0}, {220, 80}, 48, kGold, "");
   eng::Image* diaIcon = AddImage(w, canvas, "DiaIcon", {-580, 482, 0}, {80, 80});
   diaIcon->SetSprite(kUiAtlas, "diamond");
   diaIcon->preserveAspect = true;
-  tm->m_pDia = AddLabel(w, canvas, "DiaText", {-460, 482, 0}, {140, 80}, 48, kCloud, "");
+  tm->m_pDia = AddLabel(w, canvas, "DiaText", {-420, 482, 0}, {220, 80}, 48, kCloud, "");
+  // Arrows, Return and the pad walk the buttons of whatever is in view.
+  managerObj->AddScript<core::KeyNavigator>();
 }
 
 }  // namespace frontend

@@ -77,6 +77,7 @@ TEST(HostileDataFolder, EveryReaderLogsSetsAsideOrRefusesAndStarts) {
     // And the game writes its files again.
     g->AddCoin(5);
     core::RegEdit::Instance()->WriteRegistry("x", "1");
+    eng::Prefs::Shared().Flush();
     EXPECT_EQ(eng::Prefs(data.path() / "prefs.json").HasKey(PrefCipher::Md5Hex("m_iCoin")), true);
     EXPECT_EQ(core::RegistryStore(data.path() / "registry.json").Read(core::RegEdit::m_szSubKey, "x"), "1");
     eng::Prefs::SetShared(nullptr);
@@ -105,6 +106,7 @@ class ProgressSecretsTest : public test::GlobalStoreTest {
     G().m_iSelectCharacter = 1;
     G().AddExp(12);
     ASSERT_TRUE(G().SaveOption());
+    eng::Prefs::Shared().Flush();
     original_ = *eng::ReadFile(file());
     core::GameSettings::SetShared(core::GameSettings{});
   }
@@ -141,6 +143,7 @@ TEST_F(ProgressSecretsTest, AnotherPassPhraseKeepsACopyAndSaysWhichSettingsToChe
   core::GameSettings s;
   s.secretKey = "another phrase";
   core::GameSettings::SetShared(s);
+  eng::Prefs::Shared().Flush();  // the save above lands first; the copy goes back over it
   ASSERT_TRUE(eng::WriteFileAtomic(file(), *eng::ReadFile(kept[0])));
   Reopen();
   EXPECT_EQ(G().GetCoin(), 1234);
@@ -175,6 +178,7 @@ TEST_F(ProgressSecretsTest, WronglyTypedValuesAreLoggedAndTheFileKept) {
   prefs().SetInt(PrefCipher::Md5Hex("m_iCoin"), 1234);
   prefs().SetString("BGM", "on");
   ASSERT_TRUE(prefs().Save());
+  eng::Prefs::Shared().Flush();
   original_ = *eng::ReadFile(file());
   Reopen();
   Global& g = G();

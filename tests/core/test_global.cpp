@@ -32,6 +32,7 @@ class GlobalProgress : public GlobalStoreTest {
             g.GetSelectChar(1),      g.GetSelectChar(2),    g.GetCharSkin(0, 0)};
   }
   Progress Stored() {
+    prefs().Flush();
     const eng::Prefs disk(file());
     auto r = [&](const char* k) { return OnDiskReal(disk, k).value_or(-999); };
     return {r("m_iLevel0"), r("m_iExp0"), r("m_iStatPoint0"), r("m_iStatHP0"), r("m_iStatMP0"), r("m_iStatPower0"),

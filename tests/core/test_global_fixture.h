@@ -87,6 +87,7 @@ class GlobalStoreTest : public ::testing::Test {
   // As a new run of the game: a new world and a store read back from the file.
   void Reopen() {
     harness_.reset();
+    eng::Prefs::Shared().Flush();  // what the last run saved is on disk before this one reads it
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(file()));
     harness_ = std::make_unique<Harness>();
   }
@@ -95,10 +96,17 @@ class GlobalStoreTest : public ::testing::Test {
   Harness& H() { return *harness_; }
   eng::Prefs& prefs() { return eng::Prefs::Shared(); }
   std::filesystem::path file() const { return dir_ / "prefs.json"; }
-  int TakeFlushes() { return flushes_->Take(); }
+  // Saves are written by the store's writer thread: wait for it before looking at the disk.
+  int TakeFlushes() {
+    prefs().Flush();
+    return flushes_->Take();
+  }
 
   // The stored number under a key text, as it is on disk now; nullopt when absent or damaged.
-  std::optional<int> OnDisk(const std::string& keyText) const { return OnDisk(eng::Prefs(file()), keyText); }
+  std::optional<int> OnDisk(const std::string& keyText) const {
+    eng::Prefs::Shared().Flush();
+    return OnDisk(eng::Prefs(file()), keyText);
+  }
   static std::optional<int> OnDisk(const eng::Prefs& disk, const std::string& keyText) {
     std::string v = disk.GetString(core::PrefCipher::Md5Hex(keyText), "");
     if (v.empty()) return std::nullopt;
@@ -107,7 +115,10 @@ class GlobalStoreTest : public ::testing::Test {
     return core::PrefCipher::ParseInt(*plain);
   }
   // The same with the mask taken off.
-  std::optional<int> OnDiskReal(const std::string& keyText) const { return OnDiskReal(eng::Prefs(file()), keyText); }
+  std::optional<int> OnDiskReal(const std::string& keyText) const {
+    eng::Prefs::Shared().Flush();
+    return OnDiskReal(eng::Prefs(file()), keyText);
+  }
   static std::optional<int> OnDiskReal(const eng::Prefs& disk, const std::string& keyText) {
     auto v = OnDisk(disk, keyText);
     if (v) *v -= core::GameSettings::Shared().secretOffset;
@@ -118,6 +129,7 @@ class GlobalStoreTest : public ::testing::Test {
   void StoreRaw(const std::string& keyText, const std::string& value) {
     prefs().SetString(core::PrefCipher::Md5Hex(keyText), value);
     ASSERT_TRUE(prefs().Save());
+    ASSERT_TRUE(prefs().Flush());
   }
 
   std::filesystem::path dir_;

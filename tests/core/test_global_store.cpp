@@ -44,6 +44,7 @@ TEST_F(GlobalStoreTest, StoredFormatIsPinned) {
   g.AddCoin(10);       // masked 2367
   g.AddDia(-1);        // masked 2356: a negative balance is stored as such
   g.SetSkinEquip(0, -1);
+  prefs().Flush();
   eng::Prefs disk(file());
   EXPECT_EQ(disk.GetString("4a04513563105bde749e791e85a9227e"), "0qdnOFnMbMHkX5KGe3da+g==");  // m_iCoin
   EXPECT_EQ(disk.GetString("7be6559a9cdab2abfc9f2b65eaf0afd7"), "Hy6fQwms/Zf52n4yRisnpA==");  // m_iDia
@@ -61,6 +62,7 @@ TEST_F(GlobalStoreTest, StoredFormatIsPinned) {
 TEST_F(GlobalStoreTest, SaveOptionWritesEveryProgressKeyAndOnlyThose) {
   Global& g = G();
   ASSERT_TRUE(g.SaveOption());
+  prefs().Flush();
   eng::Prefs disk(file());
   auto has = [&](const std::string& text) { return disk.HasKey(core::PrefCipher::Md5Hex(text)); };
   int count = 0;
@@ -217,6 +219,7 @@ TEST_F(GlobalStoreTest, PlainSettings) {
   EXPECT_EQ(G().m_iSOUND, 1);
   G().m_iSOUND = 0;
   G().SaveMusic();
+  prefs().Flush();
   eng::Prefs disk(file());
   EXPECT_EQ(disk.GetInt("BGM", -9), 0);
   EXPECT_EQ(disk.GetInt("SOUND", -9), 0);
@@ -260,9 +263,10 @@ TEST_F(GlobalStoreTest, FailedFlushIsLoggedAndKeepsTheLastFile) {
     H().ClearLog();
     eng::SetWriteFaultForTests(fault);
     g.AddCoin(5);
-    eng::SetWriteFaultForTests(eng::WriteFault::None);
-    EXPECT_TRUE(H().Logged("Could not store the progress"));
+    EXPECT_FALSE(prefs().Flush());  // the writer's attempt, done while the fault holds
+    EXPECT_TRUE(H().Logged("could not save preferences"));
     EXPECT_EQ(OnDiskReal("m_iCoin"), 5);  // the last whole file
+    eng::SetWriteFaultForTests(eng::WriteFault::None);
   }
   EXPECT_EQ(g.GetCoin(), 15);  // memory keeps the change; the next save stores it
   g.AddCoin(0);

@@ -2,6 +2,7 @@
 // answers go, and its life across scenes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,15 @@
 #include "core/msg_box.h"
 #include "core/progress.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/file_io.h"
+#include "engine/notices.h"
+#include "engine/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "harness/harness.h"
+#include "harness/scratch_data_dir.h"
 #include "harness/ui_harness.h"
 
 namespace {
@@ -40,6 +45,41 @@ class MsgBoxTest : public ::testing::Test {
   test::Harness h_;
   eng::NullAudioBackend* audio_ = nullptr;
 };
+
+// A failed save and reset progress are each told once, one message after the other; the game
+// goes on. The failed save is a real one: the preferences' write fails as on a full disk.
+TEST_F(MsgBoxTest, StorageNoticesAreShownOncePerCauseOneAfterTheOther) {
+  eng::ResetNotices();
+  test::ScratchDataDir dir;
+  eng::Prefs::SetShared(std::make_shared<eng::Prefs>(dir.path() / "prefs.json"));
+  const std::string saveFail = Global::GetLocalizedString("UITexts", "savefail");
+  const std::string reset = Global::GetLocalizedString("UITexts", "progressreset");
+  ASSERT_NE(saveFail, "savefail");
+  ASSERT_NE(reset, "progressreset");
+  auto failSave = [&] {
+    eng::SetWriteFaultForTests(eng::WriteFault::OnWrite);
+    G().m_iBGM = 1 - G().m_iBGM;
+    G().SaveMusic();
+    eng::Prefs::Shared().Flush();  // the write fails on the writer, with the fault still set
+    eng::SetWriteFaultForTests(eng::WriteFault::None);
+  };
+  failSave();
+  eng::RaiseNotice("progressreset");
+  ASSERT_TRUE(h_.RunUntil([&] { return Shown("MsgPanel"); }, 120));
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), saveFail);
+  ASSERT_TRUE(Click("MsgYesButton"));
+  EXPECT_TRUE(Shown("MsgPanel")) << "the next notice follows";
+  EXPECT_EQ(test::LabelText(h_, "MsgSubject"), reset);
+  ASSERT_TRUE(Click("MsgYesButton"));
+  EXPECT_FALSE(Shown("MsgPanel"));
+  // The same causes again say nothing more.
+  failSave();
+  eng::RaiseNotice("progressreset");
+  h_.Step(30);
+  EXPECT_FALSE(Shown("MsgPanel"));
+  eng::Prefs::SetShared(nullptr);
+  eng::ResetNotices();
+}
 
 TEST_F(MsgBoxTest, MadeOnFirstUseWithEveryPopupHiddenOverTheScenes) {
   MsgBox& m = M();

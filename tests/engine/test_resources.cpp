@@ -1,6 +1,7 @@
 // Resources by path: lookup, the extension-less form, refusal of paths that leave the folder,
 // and templates.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +61,28 @@ TEST_F(ResourcesTest, FindsExactFileFirstThenFirstByStem) {
   ASSERT_TRUE(resolved);
   EXPECT_EQ(resolved->filename(), "Object0.csv");
   EXPECT_FALSE(h.Logged("not found"));
+}
+
+// Lookups read a table of the folder made once; files added, removed or swapped for a link
+// out since are still seen as they are now.
+TEST_F(ResourcesTest, ChangesAfterTheFirstLookupAreSeen) {
+  ASSERT_EQ(eng::Resources::LoadText("Info/Object0"), "objects");
+  Write(root_ / "Info" / "Added.csv", "added");
+  EXPECT_EQ(eng::Resources::LoadText("Info/Added"), "added");
+  EXPECT_EQ(eng::Resources::LoadText("Info/Added.csv"), "added");
+  fs::remove(root_ / "Info" / "Object0.csv");
+  EXPECT_FALSE(eng::Resources::LoadText("Info/Object0"));
+  EXPECT_TRUE(h.Logged("resource not found: Info/Object0"));
+  fs::remove(root_ / "Info" / "Area0_0.csv");
+  fs::create_symlink(base_ / "secret", root_ / "Info" / "Area0_0.csv");
+  h.ClearLog();
+  EXPECT_FALSE(eng::Resources::LoadText("Info/Area0_0.csv"));
+  EXPECT_TRUE(h.Logged("refused"));
+  EXPECT_EQ(eng::Resources::LoadText("./Info//Added.csv"), "added");
+  // A pipe where a file was is refused, not waited on.
+  fs::remove(root_ / "Info" / "Added.csv");
+  ASSERT_EQ(::mkfifo((root_ / "Info" / "Added.csv").c_str(), 0600), 0);
+  EXPECT_FALSE(eng::Resources::LoadText("Info/Added.csv"));
 }
 
 TEST_F(ResourcesTest, MissingResourceIsLoggedOnceAndEmpty) {

@@ -200,7 +200,7 @@ TEST_F(StorageTest, PrefsRoundTripEveryTypeExactly) {
     p.SetString("empty", "");
     ASSERT_TRUE(p.Save()) << p.lastError();
     EXPECT_FALSE(p.dirty());
-  }
+  }  // the store's end writes what it saved
   eng::Prefs q(file);
   EXPECT_TRUE(q.setAside().empty());
   EXPECT_EQ(q.GetInt("BGM"), 1);
@@ -248,11 +248,13 @@ TEST_F(StorageTest, PrefsKillBetweenWriteAndRenameKeepsOldValues) {
   p.SetInt("m_iCoin", 100);
   p.SetString("nickname", "old");
   ASSERT_TRUE(p.Save());
+  ASSERT_TRUE(p.Flush());
 
   p.SetInt("m_iCoin", 250);
   p.SetString("nickname", "new");
   eng::SetWriteFaultForTests(eng::WriteFault::BeforeRename);
-  EXPECT_FALSE(p.Save());
+  EXPECT_TRUE(p.Save());
+  EXPECT_FALSE(p.Flush());
   EXPECT_TRUE(p.dirty());
   ASSERT_FALSE(FilesStartingWith("prefs.json.tmp-").empty());
 
@@ -263,7 +265,7 @@ TEST_F(StorageTest, PrefsKillBetweenWriteAndRenameKeepsOldValues) {
   EXPECT_EQ(reloaded.GetString("nickname"), "old");
 
   eng::SetWriteFaultForTests(eng::WriteFault::None);
-  EXPECT_TRUE(p.Save());
+  EXPECT_TRUE(p.Flush()) << "the failed write is tried again";
   EXPECT_EQ(eng::Prefs(file).GetInt("m_iCoin"), 250);
 }
 
@@ -272,11 +274,13 @@ TEST_F(StorageTest, PrefsFailedWriteIsLoggedAndRetried) {
   eng::Prefs p(file);
   p.SetInt("BGM", 1);
   ASSERT_TRUE(p.Save());
+  ASSERT_TRUE(p.Flush());
   const std::string before = ReadRaw(file);
 
   p.SetInt("BGM", 0);
   eng::SetWriteFaultForTests(eng::WriteFault::OnWrite);
-  EXPECT_FALSE(p.Save());
+  EXPECT_TRUE(p.Save());
+  EXPECT_FALSE(p.Flush());
   EXPECT_TRUE(p.dirty());
   EXPECT_NE(p.lastError().find(std::strerror(ENOSPC)), std::string::npos) << p.lastError();
   EXPECT_TRUE(Logged(file.string()));
@@ -285,6 +289,7 @@ TEST_F(StorageTest, PrefsFailedWriteIsLoggedAndRetried) {
 
   eng::SetWriteFaultForTests(eng::WriteFault::None);
   EXPECT_TRUE(p.Save());
+  EXPECT_TRUE(p.Flush());
   EXPECT_FALSE(p.dirty());
   EXPECT_TRUE(p.lastError().empty());
   EXPECT_EQ(eng::Prefs(file).GetInt("BGM", -1), 0);
@@ -327,6 +332,7 @@ TEST_F(StorageTest, PrefsDamagedFileIsSetAsideAndDefaultsUsed) {
     // The game goes on: its next save writes a sound file.
     p.SetInt("BGM", 0);
     ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.Flush());
     EXPECT_EQ(eng::Prefs(file).GetInt("BGM", 1), 0);
   }
 }
@@ -498,6 +504,7 @@ TEST_F(StorageTest, PrefsHostileFileIsSetAsideAndTheGameGoesOn) {
     EXPECT_TRUE(Logged(p.setAside().string()));
     p.SetInt("BGM", 0);
     ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.Flush());
     EXPECT_EQ(eng::Prefs(file).GetInt("BGM", 1), 0);
   }
 }
@@ -548,6 +555,7 @@ TEST_F(StorageTest, PrefsDamagedFileThatCannotBeMovedIsNeverOverwritten) {
 
   eng::SetRenameFaultForTests(false);
   ASSERT_TRUE(p.Save());
+  ASSERT_TRUE(p.Flush());
   const auto aside = FilesStartingWith("prefs.json.damaged-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadRaw(aside[0]), damaged);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "core/global.h"
+#include "core/msg_box.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "harness/harness.h"
+#include "harness/ui_harness.h"
 
 namespace {
 
@@ -176,23 +178,50 @@ TEST_F(GlobalKeys, OnScreenFootAndSkillTapsAreConsumedOnce) {
   EXPECT_FALSE(G().CheckDefenseKey(false));
 }
 
-TEST_F(GlobalKeys, EscapeWithoutAPlatformIsLoggedAndHarmless) {
+bool QuestionShown(test::Harness& h) {
+  eng::GameObject* o = h.Find("QuestionPopup");
+  return o && o->activeInHierarchy();
+}
+
+TEST_F(GlobalKeys, EscapeAsksBeforeQuittingAndASecondEscapeAnswersNo) {
   H().Tap(KeyCode::Escape);
+  H().Step(1);
+  ASSERT_TRUE(QuestionShown(H()));
+  EXPECT_EQ(test::LabelText(H(), "QuestionText"), Global::GetLocalizedString("UITexts", "quit?"));
+  EXPECT_EQ(core::MsgBox::Instance()->m_iMsgType, core::MsgBox::kQuestionQuit);
+  H().Tap(KeyCode::Escape);
+  H().Step(1);
+  EXPECT_FALSE(QuestionShown(H()));
+  EXPECT_FALSE(H().Logged("quitting"));
+  // An open message is closed by Escape; the question waits for the next press.
+  core::MsgBox::Instance()->ShowMsg("hello");
+  H().Tap(KeyCode::Escape);
+  H().Step(1);
+  EXPECT_FALSE(H().Find("MsgPanel")->activeInHierarchy());
+  EXPECT_FALSE(QuestionShown(H()));
+  // Without a platform, yes is logged and harmless.
+  H().Tap(KeyCode::Escape);
+  H().Step(1);
+  ASSERT_TRUE(test::ClickButton(H(), "QuestionOkButton"));
   EXPECT_TRUE(H().Logged("no platform to quit"));
 }
 
-TEST_F(GlobalKeys, EscapeAsksThePlatformToQuit) {
+TEST_F(GlobalKeys, YesToTheQuitQuestionAsksThePlatformToQuit) {
   eng::PlatformOptions opts;
   opts.headless = true;
   opts.width = 64;
   opts.height = 36;
-  opts.maxFrames = 50;
+  opts.maxFrames = 5;
   eng::Platform platform(H().world(), opts);
   ASSERT_TRUE(platform.Open());
   H().Press(KeyCode::Escape);
-  int64_t before = H().world().time().frameCount;
   EXPECT_EQ(platform.Loop(), 0);
-  EXPECT_EQ(H().world().time().frameCount - before, 1) << "the loop ends after the frame that saw escape";
+  EXPECT_FALSE(H().Logged("quitting")) << "Escape alone does not quit";
+  ASSERT_TRUE(QuestionShown(H()));
+  ASSERT_TRUE(test::ClickButton(H(), "QuestionOkButton"));
+  const int64_t before = H().world().time().frameCount;
+  EXPECT_EQ(platform.Loop(), 0);
+  EXPECT_LE(H().world().time().frameCount - before, 1) << "the loop ends once the quit is asked";
   EXPECT_TRUE(H().Logged("quitting"));
 }
 

@@ -282,6 +282,7 @@ TEST_F(PropTest, EveryDropTypeGivesItsEffectWithItsSoundAndStoresWhatLasts) {
     EXPECT_FALSE(p->ItemShown());
     EXPECT_FALSE(om->CheckObjectJoopki(20, -125, 60, -85, u)) << "picked up once";
     // Diamonds and coins are stored at once; food touches nothing stored.
+    eng::Prefs::Shared().Flush();
     const bool stored = c.dia + c.coin > 0;
     EXPECT_EQ(std::filesystem::exists(store), stored);
     if (stored) {

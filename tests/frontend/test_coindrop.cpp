@@ -11,10 +11,12 @@
 #include "core/ad_manager.h"
 #include "core/boot/loading.h"
 #include "core/global.h"
+#include "core/ui_kit.h"
 #include "core/localization.h"
 #include "core/platform/ad_service.h"
 #include "core/test_global_fixture.h"
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "frontend/coindrop/coin_drop_scene.h"
 #include "frontend/coindrop/coin_object.h"
@@ -191,7 +193,7 @@ TEST_F(CoinDropTest, ADropPaysAHundredFallsIntoASlotAndPaysTheRewardOnce) {
   EXPECT_GE(TakeFlushes(), 1);
   EXPECT_EQ(OnDiskReal("m_iCoin").value_or(-1), paidBefore - 100);
   EXPECT_EQ(OnDisk("m_iUseCoin").value_or(-1), 100);
-  EXPECT_EQ(test::LabelText(H(), "CoinText"), std::to_string(paidBefore - 100));
+  EXPECT_EQ(test::LabelText(H(), "CoinText"), core::FormatCount(paidBefore - 100));
   EXPECT_FALSE(DropEnabled());
   EXPECT_FALSE(test::ClickButton(H(), "DropButton"));  // no second charge while it falls
   EXPECT_EQ(G().GetCoin(), paidBefore - 100);
@@ -300,6 +302,7 @@ TEST_F(CoinDropTest, TheVideoDoublesTheRewardOnceAndAMissingVideoLeavesThePopup)
   TakeFlushes();
   ad->Complete();
   EXPECT_EQ(G().GetCoin(), before + 2 * l.amount);
+  EXPECT_EQ(test::LabelText(H(), "ResultText"), "+" + core::FormatCount(2 * l.amount) + " COINS\n(DOUBLED)");
   EXPECT_EQ(TakeFlushes(), 1);
   EXPECT_FALSE(PopupShown());
   EXPECT_TRUE(DropEnabled());
@@ -308,6 +311,58 @@ TEST_F(CoinDropTest, TheVideoDoublesTheRewardOnceAndAMissingVideoLeavesThePopup)
   ad->Earn();
   GC()->ClaimReward();
   EXPECT_EQ(G().GetCoin(), before + 2 * l.amount);
+}
+
+TEST_F(CoinDropTest, TheKeyboardDropsCollectsAndSaysWhatEachDropBrought) {
+  SetCoins(10000);
+  eng::EventSystem& es = eng::EventSystem::Ensure(H().world());
+  auto key = [&](eng::KeyCode k) {
+    H().Tap(k);
+    H().Step(1);
+  };
+  auto resultShown = [&] {
+    eng::GameObject* o = H().Find("ResultText");
+    return o && o->activeInHierarchy();
+  };
+  bool missed = false, won = false;
+  for (int turn = 0; turn < 40 && !(missed && won); ++turn) {
+    WaitForTurn();
+    ASSERT_EQ(es.selected(), test::FindButton(H(), "DropButton")) << "Return drops the coin";
+    const int coins = G().GetCoin();
+    const auto wins = GC()->slotWins;
+    const auto amounts = GC()->slotAmounts;
+    eng::Handle<CoinObject> coin(CoinScript());
+    key(eng::KeyCode::Return);
+    ASSERT_EQ(G().GetCoin(), coins - 100);
+    ASSERT_TRUE(H().RunUntil([&] { return !coin || coin->isLanded; }, kMaxFallFrames));
+    const int slot = GC()->CollectedRewardIndex;
+    if (wins[static_cast<size_t>(slot)] != 1) {
+      missed = true;
+      EXPECT_TRUE(resultShown());
+      EXPECT_EQ(test::LabelText(H(), "ResultText").rfind("MISS", 0), 0u) << "a miss says so";
+      continue;
+    }
+    if (won) {  // one collect is enough; pay the rest with the mouse
+      ASSERT_TRUE(test::ClickButton(H(), "ClaimButton"));
+      continue;
+    }
+    won = true;
+    H().Step(1);
+    ASSERT_EQ(es.selected(), test::FindButton(H(), "ClaimButton"));
+    key(eng::KeyCode::RightArrow);
+    EXPECT_EQ(es.selected(), test::FindButton(H(), "DoubleButton"));
+    key(eng::KeyCode::LeftArrow);
+    ASSERT_EQ(es.selected(), test::FindButton(H(), "ClaimButton"));
+    key(eng::KeyCode::Return);
+    EXPECT_EQ(G().GetCoin(), coins - 100 + amounts[static_cast<size_t>(slot)]);
+    EXPECT_EQ(test::LabelText(H(), "ResultText"),
+              "+" + core::FormatCount(amounts[static_cast<size_t>(slot)]) + " COINS");
+    EXPECT_EQ(es.selected(), test::FindButton(H(), "DropButton")) << "the next drop is one Return away";
+  }
+  EXPECT_TRUE(missed && won) << "40 drops gave both a miss and a prize";
+  // The result goes away after a while.
+  H().StepSeconds(3);
+  EXPECT_FALSE(resultShown());
 }
 
 TEST_F(CoinDropTest, ALateVideoRewardAfterCollectingPaysNothing) {

@@ -20,6 +20,7 @@
 #include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
 #include "fight/play/play_manager.h"
+#include "fight/stage/back_ground.h"
 #include "fight/test_enemy_fixture.h"
 #include "fight/test_user_fixture.h"
 #include "fight/user/user.h"
@@ -53,6 +54,8 @@ class ContinueRunTest : public ::testing::Test {
     }
     eng::Resources::SetRoot(root_);
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
+    // The level-up popups have been seen: a kill's level-up must not stop these fights.
+    for (const char* key : {"LV1VIEW", "LV2VIEW", "LV3VIEW", "LV4VIEW"}) eng::Prefs::Shared().SetInt(key, 1);
     h = std::make_unique<test::Harness>();
     frontend::RegisterGameScenes(h->world());
 
@@ -133,6 +136,16 @@ TEST_F(ContinueRunTest, AScriptedFighterBeatsOneEnemyOfEachKind) {
     const bool beaten = Run(
         [&] {
           u->m_iLifeTime = 1;
+          // The stage's stops send their own enemies as the fighter moves on: they leave the
+          // list unrewarded, so the only kill is this kind's.
+          for (const auto& other : em->EnemyList)
+            if (Enemy* o = other.get(); o && o != e && o->m_cLife != 0) o->m_cLife = 0;
+          // Nor do their stops hold the view, which would keep the fighter from its enemy.
+          if (fight::BackGround* bg = fight::BackGround::Instance()) {
+            bg->m_bScrollStop = false;
+            bg->m_fLimitX1 = -100000;
+            bg->m_fLimitX2 = 100000;
+          }
           if ((u->m_iMove == User::kStand || u->m_iMove == User::kAttack) && e->m_cLife == 1) {
             eng::Vec3& p = u->gameObject()->localPosition;
             if (u->m_iMove == User::kStand) {

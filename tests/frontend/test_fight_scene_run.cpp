@@ -102,6 +102,9 @@ class WholeTableRun : public FightRunTest {
           if (h->world().activeSceneName() == core::kTitleScene) return true;
           if (h->world().activeSceneName() != core::kGameScene) return false;
           player.Step();
+          // Level-up popups are closed as a player would.
+          for (int i = 0; i < 4; ++i)
+            if (Shown("LvPopup" + std::to_string(i))) test::ClickButton(*h, "LvPopup" + std::to_string(i) + "Ok");
           if (fight::BackGround* b = fight::BackGround::Instance()) {
             EXPECT_GE(b->m_iStage, r.lastStage) << "stages only go forward";
             r.lastStage = std::max(r.lastStage, b->m_iStage);
@@ -146,7 +149,8 @@ class WholeTableRun : public FightRunTest {
   void ExpectUnlockedAndSaved() {
     core::Global* g = core::Global::Instance();
     EXPECT_EQ(g->GetUnlockFlag(2), 1);
-    // Saved: a fresh read of the stored progress has it too.
+    // Saved: a fresh read of the stored progress has it too, once the writer is done.
+    eng::Prefs::Shared().Flush();
     auto reread = std::make_shared<eng::Prefs>(data.path() / "prefs.json");
     eng::Prefs::SetShared(reread);
     g->m_iUnlockFlag[2] = 0;
@@ -267,8 +271,12 @@ TEST_F(FightRunTest, AReplayedFileAndItsReport) {
   EXPECT_EQ(j["fighter"]["facing"], 1);
   EXPECT_FLOAT_EQ(j["fighter"]["hp"].get<float>(), j["fighter"]["hp_max"].get<float>());
   for (const char* key : {"ki", "move"}) EXPECT_TRUE(j["fighter"].contains(key)) << key;
-  EXPECT_EQ(j["enemies_alive"], fight::EnemyManager::Instance()->GetEnemyCount()) << "stage 0's own";
+  EXPECT_GT(j["enemies_alive"].get<int>(), 0) << "stage 0 sends its first enemies at once";
+  ASSERT_FALSE(j["enemies"].empty());
+  for (const char* key : {"kind", "x", "y", "hp", "action"}) EXPECT_TRUE(j["enemies"][0].contains(key)) << key;
   EXPECT_EQ(j["stage"], 0);
+  EXPECT_EQ(j["wave"], 0) << "the arcade has no waves";
+  EXPECT_EQ(j["paused"], false);
   for (const char* key : {"coins", "exp", "level"}) EXPECT_TRUE(j[key].is_number()) << key;
 }
 
@@ -415,6 +423,19 @@ TEST_F(FightRunTest, AutoplayIsTakenWithoutAValueAndPlaysTheFight) {
   const float x0 = fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x;
   h->Step(300);
   EXPECT_GT(fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x, x0) << "it walked on";
+}
+
+TEST_F(FightRunTest, TheSurvivalReportHasTheWaveAndThePause) {
+  ASSERT_TRUE(h->world().LoadScene(core::kSurvivalScene));
+  ASSERT_TRUE(h->RunUntil([&] { return fight::GameManager::Instance() && fight::GameManager::Instance()->m_iWave == 1; },
+                          600));
+  ASSERT_TRUE(test::ClickButton(*h, "PauseButton"));
+  nlohmann::json j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["wave"], 1);
+  EXPECT_EQ(j["paused"], true);
+  ASSERT_TRUE(test::ClickButton(*h, "PlayButton"));
+  j = nlohmann::json::parse(frontend::BuildRunReport(h->world()));
+  EXPECT_EQ(j["paused"], false);
 }
 
 TEST(Replay, MalformedLinesAreRefusedWithFileAndLine) {

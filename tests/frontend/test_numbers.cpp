@@ -403,6 +403,14 @@ TEST_F(NumberTest, AnimatedDigitsShowOneDigitObjectPerSlot) {
   nums[0]->ShowNumber(3);
   EXPECT_EQ(ani->GetFrame(), 0);
 
+  // Every digit shows its own object, 9 included, alone and through the row.
+  for (int d = 0; d <= 9; ++d) {
+    nums[0]->ShowNumber(d);
+    EXPECT_EQ(ShownDigit(*nums[0]), d);
+  }
+  w->SetNumber(98765, false);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(ShownDigit(*nums[static_cast<size_t>(k)]), 5 + k) << "slot " << k;
+
   // A digit with no object leaves all ten hidden, with a log line.
   nums[0]->ShowNumber(10);
   EXPECT_EQ(ShownDigit(*nums[0]), -1);

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "core/global.h"
+#include "core/ui_kit.h"
 #include "core/msg_box.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "frontend/race/race_bg.h"
 #include "frontend/race/race_scene.h"
@@ -37,6 +39,7 @@ class RaceTest : public ::testing::Test {
   // A new run of the game over the same stored file.
   void NewRun() {
     h_.reset();
+    eng::Prefs::Shared().Flush();  // the last run's saves are on disk before this one reads
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(dir_ / "prefs.json"));
     h_ = std::make_unique<test::Harness>();
     h().world().RegisterScene({frontend::kRaceScene, frontend::BuildRaceScene});
@@ -193,7 +196,7 @@ TEST_F(RaceTest, SeededRaceRunsFrameByFrameToItsFinishAndSettlesTheBet) {
   EXPECT_FLOAT_EQ(r.m_pBg[0]->gameObject()->localPosition.x, 0);
   for (int i = 0; i < RaceBg::kDogs; ++i) EXPECT_FLOAT_EQ(DogX(r, i), RaceBg::kResetX);
   ExpectMultipliersAreAPermutation(r);
-  EXPECT_EQ(test::LabelText(h(), "CoinText"), std::to_string(expected));
+  EXPECT_EQ(test::LabelText(h(), "CoinText"), core::FormatCount(expected));
   EXPECT_EQ(StoredCoins(), expected);
 }
 
@@ -298,6 +301,32 @@ TEST_F(RaceTest, BackButtonAsksForTheTitle) {
   EXPECT_EQ(G().m_szNextScene, "Title");
   h().Step(3);
   EXPECT_EQ(h().world().activeSceneName(), "Loading");
+}
+
+TEST_F(RaceTest, TheKeyboardPicksADogBetsAndGoesBack) {
+  RaceBg& r = OpenRace(300);
+  eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
+  auto key = [&](eng::KeyCode k) {
+    h().Tap(k);
+    h().Step(1);
+  };
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "Bet0")) << "the first dog's bet is selected at the start";
+  key(eng::KeyCode::DownArrow);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "Bet1"));
+  key(eng::KeyCode::Return);
+  EXPECT_EQ(r.m_iSelect, 1);
+  EXPECT_EQ(G().GetCoin(), 200);
+  RunRace(h(), r);
+  ASSERT_TRUE(BetsShown(r));
+  if (MessageShown()) key(eng::KeyCode::Return);  // the result's OK
+  h().Step(1);
+  EXPECT_FALSE(MessageShown());
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "Bet1")) << "the selection comes back to the dog bet on";
+  key(eng::KeyCode::UpArrow);
+  key(eng::KeyCode::UpArrow);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "BackButton"));
+  key(eng::KeyCode::Return);
+  EXPECT_EQ(G().m_szNextScene, "Title");
 }
 
 // Leaving during the freeze forfeits the stake and must not leave the next scene frozen.

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/cloud_save.h"
 #include "core/game_main.h"
@@ -17,10 +20,14 @@
 #include "engine/prefs.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
+#include "fight/fighter_templates.h"
+#include "fight/user/user.h"
 #include "frontend/title/title_manager.h"
 #include "frontend/title/title_scene.h"
 #include "harness/harness.h"
@@ -43,6 +50,7 @@ class TitleTest : public ::testing::Test {
   }
   void NewRun() {
     h_.reset();
+    eng::Prefs::Shared().Flush();  // the last run's saves are on disk before this one reads
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(dir_ / "prefs.json"));
     h_ = std::make_unique<test::Harness>();
     h().world().RegisterScene({frontend::kTitleScene, frontend::BuildTitleScene});
@@ -279,7 +287,8 @@ TEST_F(TitleTest, MusicAndSoundSwitchesAreStoredAndReadBackByTheNextRun) {
   ASSERT_TRUE(Click("BgmButton"));
   EXPECT_EQ(G().m_iBGM, 0);
   EXPECT_EQ(eng::Prefs::Shared().GetInt("BGM", -1), 0);
-  EXPECT_EQ(test::LabelText(h(), "BgmButton"), "MUSIC OFF");
+  h().Step(1);  // the caption follows the switch every frame, from the string table
+  EXPECT_EQ(test::LabelText(h(), "BgmButton"), core::Global::GetLocalizedString("UITexts", "bgmoff"));
   ASSERT_TRUE(Click("BgmButton"));
   EXPECT_EQ(G().m_iBGM, 1);
   EXPECT_EQ(Played("title"), 2);  // the title music resumed
@@ -315,9 +324,14 @@ TEST_F(TitleTest, DifficultyCyclesEasyToVeryHardAndBackAndEveryPressIsStored) {
     EXPECT_EQ(GM().m_iDifficult, c.after) << c.before;
     EXPECT_EQ(eng::Prefs::Shared().GetInt("difficult", -1), c.after) << c.before;
   }
-  GM().m_iDifficult = 3;
-  Click("DifficultButton");
-  EXPECT_EQ(test::LabelText(h(), "DifficultButton"), "HARD");
+  // The caption names the difficulty with the string table's words.
+  for (const Case& c : {Case{3, 2}, Case{2, 1}}) {
+    GM().m_iDifficult = c.before;
+    Click("DifficultButton");
+    h().Step(1);
+    EXPECT_EQ(test::LabelText(h(), "DifficultButton"),
+              core::Global::GetLocalizedString("UITexts", c.after == 2 ? "hard" : "hell"));
+  }
 }
 
 TEST_F(TitleTest, AreasAboveZeroAreNotReadyAndKeepTheSelection) {
@@ -360,27 +374,60 @@ TEST_F(TitleTest, CurrencyLabelsFollowTheStoredValues) {
   EXPECT_EQ(test::LabelText(h(), "DiaText"), std::to_string(G().GetDia()));
 }
 
-TEST_F(TitleTest, ArrowKeysMoveTheSelectionAndReturnPressesIt) {
+TEST_F(TitleTest, ArrowKeysMoveTheSelectionByPlaceAndReturnPressesIt) {
   OpenMenu();
   eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
   ASSERT_EQ(es.selected(), test::FindButton(h(), "ArcadeButton"));
-  h().Tap(eng::KeyCode::RightArrow);
-  h().Step(1);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
-  h().Tap(eng::KeyCode::UpArrow);  // back, wrapping at the ends
-  h().Step(1);
-  h().Tap(eng::KeyCode::UpArrow);
-  h().Step(1);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "QuitButton"));
-  h().Tap(eng::KeyCode::DownArrow);
-  h().Step(1);
-  h().Tap(eng::KeyCode::DownArrow);
-  h().Step(1);
-  ASSERT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
+  // The menu is two columns: each arrow goes to the nearest button that way, and stops at the edge.
+  struct Step {
+    eng::KeyCode key;
+    const char* lands;
+  };
+  using K = eng::KeyCode;
+  for (const Step& s : {Step{K::DownArrow, "MiniGameButton"}, Step{K::RightArrow, "CharacterButton"},
+                        Step{K::UpArrow, "SurvivalButton"}, Step{K::UpArrow, "SurvivalButton"},
+                        Step{K::LeftArrow, "ArcadeButton"}, Step{K::DownArrow, "MiniGameButton"},
+                        Step{K::DownArrow, "ShopButton"}, Step{K::DownArrow, "RankingButton"},
+                        Step{K::DownArrow, "RankingButton"}, Step{K::RightArrow, "QuitButton"},
+                        Step{K::UpArrow, "OptionButton"}}) {
+    h().Tap(s.key);
+    h().Step(1);
+    EXPECT_EQ(es.selected(), test::FindButton(h(), s.lands)) << s.lands;
+  }
+  // The selected button shows it.
+  auto* img = test::FindButton(h(), "OptionButton")->gameObject()->GetScript<eng::Image>();
+  EXPECT_EQ(img->spriteName(), "button_selected");
+  EXPECT_EQ(test::FindButton(h(), "ShopButton")->gameObject()->GetScript<eng::Image>()->spriteName(),
+            "button_normal");
   h().Tap(eng::KeyCode::Return);
   h().Step(1);
-  EXPECT_TRUE(G().m_bSurvivalMode);
-  EXPECT_TRUE(Shown("CharacterSelect"));
+  EXPECT_TRUE(Shown("OptionMenu"));
+  // The panel's first button takes the selection; Back brings the menu and its first button back.
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "BgmButton"));
+}
+
+TEST_F(TitleTest, ReturnWorksAgainRightAfterAPopupCloses) {
+  OpenMenu();
+  eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  h().Tap(eng::KeyCode::DownArrow);
+  h().Step(1);
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "RankingButton"));
+  h().Tap(eng::KeyCode::Return);  // "coming soon"
+  h().Step(1);
+  ASSERT_TRUE(Shown("MsgPanel"));
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "MsgYesButton"));
+  h().Tap(eng::KeyCode::Return);  // closes it
+  h().Step(1);
+  EXPECT_FALSE(Shown("MsgPanel"));
+  h().Step(1);
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "RankingButton"));
+  h().Tap(eng::KeyCode::Return);  // no arrow needed first
+  h().Step(1);
+  EXPECT_TRUE(Shown("MsgPanel"));
 }
 
 TEST_F(TitleTest, APadStickMovesTheSelectionOncePerPushAndItsAButtonPresses) {
@@ -388,16 +435,16 @@ TEST_F(TitleTest, APadStickMovesTheSelectionOncePerPushAndItsAButtonPresses) {
   eng::EventSystem& es = eng::EventSystem::Ensure(h().world());
   h().world().input().PadAxisEvent(1, 1.0f);  // stick down, held
   h().Step(5);
-  EXPECT_EQ(es.selected(), test::FindButton(h(), "SurvivalButton"));
+  EXPECT_EQ(es.selected(), test::FindButton(h(), "MiniGameButton"));
   h().world().input().PadAxisEvent(1, 0);
   h().Step(1);
   h().world().input().PadAxisEvent(1, 1.0f);
   h().Step(1);
   h().world().input().PadAxisEvent(1, 0);
-  ASSERT_EQ(es.selected(), test::FindButton(h(), "MiniGameButton"));
+  ASSERT_EQ(es.selected(), test::FindButton(h(), "ShopButton"));
   h().Tap(eng::KeyCode::JoystickButton0);
   h().Step(1);
-  EXPECT_TRUE(Shown("MiniGameMenu"));
+  EXPECT_TRUE(Shown("MenuShop"));
 }
 
 TEST_F(TitleTest, FighterPreviewsReplaceTheSlotsOwnAndAlternateSlotsInTagMode) {
@@ -434,6 +481,167 @@ TEST_F(TitleTest, FighterPreviewsReplaceTheSlotsOwnAndAlternateSlotsInTagMode) {
   t.AddSelectChar(5);
   EXPECT_EQ(t.m_pSelectChar[0].get(), nullptr);
   EXPECT_TRUE(h().Logged("no preview for fighter 5"));
+}
+
+// The fighter previews with the real templates and atlases, as the character-select screen shows them.
+class TitlePreviewTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    fight::RegisterFighterTemplates();
+  }
+  // The main menu's Arcade, through the slide to the character-select screen.
+  TitleManager& OpenCharacterSelect() {
+    TitleManager& t = OpenMenu();
+    EXPECT_TRUE(Click("ArcadeButton"));
+    h().StepSeconds(1.4f);
+    EXPECT_NEAR(RootX(), TitleManager::kCharacterSelectX, 0.5f);
+    return t;
+  }
+  eng::Image* Picture() {
+    eng::GameObject* o = h().Find("FighterPreview0Picture");
+    return o ? o->GetScript<eng::Image>() : nullptr;
+  }
+  static bool Inside(const eng::Rect& in, const eng::Rect& out) {
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.w <= out.x + out.w + 0.5f &&
+           in.y + in.h <= out.y + out.h + 0.5f;
+  }
+  size_t Count(const std::string& name) {
+    size_t n = 0;
+    for (const auto& o : h().world().objects())
+      if (o->name == name) ++n;
+    return n;
+  }
+};
+
+TEST_F(TitlePreviewTest, TheChosenFighterStandsInItsRoomInTheSkinItWearsAndFollowsTheChoice) {
+  TitleManager& t = OpenCharacterSelect();
+  // The screen opens on the fighter chosen last, fighter 0 on a fresh install.
+  eng::GameObject* fighter = t.m_pSelectChar[0].get();
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_EQ(fighter->name, "Brask");
+  eng::Image* pic = Picture();
+  ASSERT_NE(pic, nullptr);
+  ASSERT_TRUE(pic->IsShown());
+  ASSERT_TRUE(pic->sprite().valid());
+  EXPECT_EQ(pic->atlasPath(), "Fighters/brask");
+  // The fighter's own sprite stays out of the world's drawing; the screen draws it.
+  auto* spr = fighter->GetScriptInChildren<eng::SpriteRenderer>();
+  ASSERT_NE(spr, nullptr);
+  EXPECT_FALSE(spr->WillDraw());
+
+  // It stands in the room between the cards, on screen, and plays its stand loop.
+  eng::GameObject* area = h().Find("FighterPreviewArea");
+  ASSERT_NE(area, nullptr);
+  const eng::Rect room = area->GetScript<eng::UIElement>()->CanvasRect();
+  std::set<std::string> frames;
+  for (int i = 0; i < 60; ++i) {
+    h().Step(1);
+    frames.insert(pic->spriteName());
+    const eng::Rect r = pic->CanvasRect();
+    ASSERT_TRUE(Inside(r, room)) << pic->spriteName() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    ASSERT_TRUE(Inside(r, {-960, -540, 1920, 1080}));
+    EXPECT_GT(r.h, 300);  // a fighter, not a thumbnail
+  }
+  EXPECT_EQ(frames, (std::set<std::string>{"ani_0", "ani_1"}));
+  // Nothing of the fight runs: it stands where it was put, and nobody reads keys for it.
+  auto* user = fighter->GetScript<fight::User>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->m_iMove, 0);
+  EXPECT_FLOAT_EQ(fighter->localPosition.y, TitleManager::kPreviewY);
+  h().Press(eng::KeyCode::RightArrow);
+  h().Step(10);
+  h().Release(eng::KeyCode::RightArrow);
+  EXPECT_FLOAT_EQ(fighter->localPosition.x, 0);
+
+  // Putting a skin on, or taking it off, dresses the preview at once; the old one goes, shadow and all.
+  const size_t shadows = Count("shadow");
+  G().SetSkinEquip(0, 1);
+  h().Step(2);
+  ASSERT_NE(t.m_pSelectChar[0].get(), nullptr);
+  EXPECT_EQ(t.m_pSelectChar[0]->name, "BraskSkin1");
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask_skin1");
+  EXPECT_EQ(Count("Brask"), 0u);
+  EXPECT_EQ(Count("shadow"), shadows);
+  // A skin number the fighter lacks (a damaged save) shows the fighter as he is, with a log line.
+  G().SetSkinEquip(0, 5);
+  h().Step(2);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask");
+  EXPECT_TRUE(h().Logged("fighter 0 has no skin 5"));
+  G().SetSkinEquip(0, 1);
+  h().Step(2);
+  G().SetSkinEquip(0, -1);
+  h().Step(2);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/brask");
+
+  // Another fighter's button shows that fighter, in its skin.
+  G().m_iSelectChar[1] = G().Mask(1);
+  G().SetSkinEquip(1, 0);
+  ASSERT_TRUE(Click("SelectCharacter_1"));
+  ASSERT_NE(t.m_pSelectChar[0].get(), nullptr);
+  EXPECT_TRUE(Picture()->IsShown());  // with no blank frame between the two
+  EXPECT_EQ(t.m_pSelectChar[0]->name, "TolvekSkin0");
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/tolvek_skin0");
+  EXPECT_TRUE(Inside(Picture()->CanvasRect(), area->GetScript<eng::UIElement>()->CanvasRect()));
+
+  // Back from the area screen and in again later, the last choice is still the one shown.
+  h().StepSeconds(2.5f);
+  ASSERT_TRUE(Click("AreaSelectBackButton"));
+  h().StepSeconds(1.4f);
+  ASSERT_TRUE(Click("CharacterSelectBackButton"));
+  h().StepSeconds(1.4f);
+  ASSERT_TRUE(Click("ArcadeButton"));
+  h().StepSeconds(1.4f);
+  EXPECT_EQ(Picture()->atlasPath(), "Fighters/tolvek_skin0");
+}
+
+TEST_F(TitlePreviewTest, ThePictureDrawsOverTheBackgroundAndUnderTheScreensButtonsAndTexts) {
+  OpenCharacterSelect();
+  h().Step(1);
+  // The canvas draws in hierarchy order: the picture after the background, before every control.
+  std::vector<eng::GameObject*> order;
+  std::vector<eng::GameObject*> stack{h().Find("Canvas")};
+  while (!stack.empty()) {
+    eng::GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  auto at = [&](const eng::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  eng::GameObject* pic = h().Find("FighterPreview0Picture");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_GT(at(pic), at(h().Find("Skyline")));
+  eng::GameObject* screen = h().Find("CharacterSelect");
+  auto onScreen = [&](const eng::GameObject* o) {
+    for (const eng::GameObject* p = o; p; p = p->parent())
+      if (p == screen) return true;
+    return o->name == "CoinText" || o->name == "DiaText";
+  };
+  for (eng::GameObject* o : order) {
+    if (!onScreen(o)) continue;
+    if (o->GetScript<eng::Button>() || o->GetScript<eng::Text>()) {
+      EXPECT_LT(at(pic), at(o)) << o->name;
+    }
+  }
+
+  // And it is seen: the room's pixels change when the picture is drawn.
+  auto out = eng::OffscreenRenderer::Create(480, 270);
+  ASSERT_NE(out, nullptr);
+  eng::SceneRenderer scene;
+  auto room = [&] {
+    scene.RenderFrame(h().world(), *out);
+    std::vector<eng::Pixel> px;
+    for (int y = 130; y < 215; ++y)
+      for (int x = 210; x < 270; ++x) px.push_back(out->ReadPixel(x, y).value_or(eng::Pixel{}));
+    return px;
+  };
+  const auto with = room();
+  pic->GetScript<eng::Image>()->SetEnabled(false);
+  const auto without = room();
+  int changed = 0;
+  for (size_t i = 0; i < with.size(); ++i)
+    if (!(with[i] == without[i])) ++changed;
+  EXPECT_GT(changed, static_cast<int>(with.size()) / 4);
 }
 
 TEST_F(TitleTest, TheMenuIsDrawnWithItsOwnArt) {

@@ -1,5 +1,7 @@
 #include "harness/harness.h"
 
+#include "engine/notices.h"
+
 #include <cmath>
 #include <memory>
 
@@ -13,6 +15,8 @@ Harness::Harness() {
   // Sound requests are recorded, not played; tests read them from the null back-end.
   eng::AudioSystem::Install(world_, std::make_unique<eng::NullAudioBackend>());
   previousSink_ = eng::SetLogSink([this](eng::LogLevel, std::string_view m) { log_.emplace_back(m); });
+  // A new world is a new run: an earlier test's failed save must not pop up a message here.
+  eng::ResetNotices();
 }
 
 Harness::~Harness() { eng::SetLogSink(previousSink_); }

@@ -541,3 +541,43 @@ TEST_F(SettingFiles, OnlyTheFirstFiftyMarkersAreWrittenAndCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape's quit question says when the edits on screen are not written yet; once they are
+// written it asks plainly. In a field being typed in, Escape only ends the typing.
+TEST_F(SettingFiles, EscapeWarnsOfUnsavedEditsUntilTheyAreWritten) {
+  auto shown = [&] {
+    eng::GameObject* o = h.Find("QuestionPopup");
+    return o && o->activeInHierarchy();
+  };
+  auto ask = [&] {
+    Tap(eng::KeyCode::Escape);
+    EXPECT_TRUE(shown());
+    std::string question = test::LabelText(h, "QuestionText");
+    Tap(eng::KeyCode::Escape);  // a second Escape answers no
+    EXPECT_FALSE(shown());
+    return question;
+  };
+  const std::string plain = core::Global::GetLocalizedString("UITexts", "quit?");
+  const std::string unsaved = core::Global::GetLocalizedString("UITexts", "quitunsaved");
+  ASSERT_NE(plain, unsaved);
+  EXPECT_EQ(ask(), plain) << "nothing edited yet";
+  EditSmallStage();
+  EXPECT_EQ(ask(), unsaved);
+  ASSERT_TRUE(test::ClickButton(h, "SaveButton"));
+  EXPECT_EQ(ask(), unsaved) << "a new file holds only the header";
+  ASSERT_TRUE(test::ClickButton(h, "AddSaveButton"));
+  EXPECT_EQ(ask(), plain);
+  Set(t->m_pBgName[3], "city_3");  // typed, not written
+  EXPECT_EQ(ask(), unsaved);
+
+  t->m_pHP->Select();
+  t->m_pHP->ActivateInputField();
+  ASSERT_TRUE(t->m_pHP->isFocused());
+  Tap(eng::KeyCode::Escape);
+  EXPECT_FALSE(t->m_pHP->isFocused());
+  EXPECT_FALSE(shown()) << "Escape in a field ends the typing only";
+}
+
+}  // namespace
