@@ -70,7 +70,7 @@ class FightRunTest : public ::testing::Test {
 // more) and 300 power points, so the run tests the stages, not the player's skill.
 struct WholeRun {
   bool reachedTitle = false, allClearShown = false;
-  int lastStage = 0, kills = 0, frames = 0;
+  int lastStage = 0, kills = 0, frames = 0, popups = 0;
   std::array<int, 7> stopsLeft{};
   std::string where;
 };
@@ -104,7 +104,10 @@ class WholeTableRun : public FightRunTest {
           player.Step();
           // Level-up popups are closed as a player would.
           for (int i = 0; i < 4; ++i)
-            if (Shown("LvPopup" + std::to_string(i))) test::ClickButton(*h, "LvPopup" + std::to_string(i) + "Ok");
+            if (Shown("LvPopup" + std::to_string(i))) {
+              ++r.popups;
+              test::ClickButton(*h, "LvPopup" + std::to_string(i) + "Ok");
+            }
           if (fight::BackGround* b = fight::BackGround::Instance()) {
             EXPECT_GE(b->m_iStage, r.lastStage) << "stages only go forward";
             r.lastStage = std::max(r.lastStage, b->m_iStage);
@@ -124,7 +127,8 @@ class WholeTableRun : public FightRunTest {
     RecordProperty("kills", r.kills);
     if (!r.reachedTitle) {
       std::ostringstream w;
-      w << "soft lock in stage " << r.lastStage << " at frame " << h->world().time().frameCount;
+      w << "soft lock in stage " << r.lastStage << " at frame " << h->world().time().frameCount << ", time scale "
+        << h->world().time().timeScale << ", level-up popups closed " << r.popups;
       if (fight::PlayManager* pm = fight::PlayManager::Instance(); pm && pm->m_sMyUser)
         w << ", fighter at x " << pm->m_sMyUser->gameObject()->localPosition.x << " move " << pm->m_sMyUser->m_iMove
           << " HP " << pm->m_sMyUser->m_fHP;
@@ -141,7 +145,8 @@ class WholeTableRun : public FightRunTest {
         for (const auto& e : em->EnemyList)
           if (e)
             w << "\n  enemy kind " << e->m_iType << " at " << e->m_iX << "," << e->m_iBADAKY << " life " << e->m_cLife
-              << " wait " << e->m_iWaitType << " action " << e->m_iAction;
+              << " wait " << e->m_iWaitType << " move " << e->m_iMove << " action " << e->m_iAction
+              << " active " << e->gameObject()->activeInHierarchy() << " blink " << e->m_iBlinkCount << " seq " << e->m_pAni->m_iSeq;
       r.where = w.str();
     }
     return r;
