@@ -457,8 +457,10 @@ class Prefs::Writer {
 
   bool Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (failed_ && !pending_) {
-      pending_ = std::move(failed_);  // tried again now, not at the next retry time
+    // A failed save is tried again now, not at the next retry time; but never while a write
+    // is under way, since that one is newer and the old values must not land after it.
+    if (failed_ && !pending_ && !busy_) {
+      pending_ = std::move(failed_);
       wake_.notify_one();
     }
     done_.wait(lock, [this] { return !pending_ && !busy_; });
