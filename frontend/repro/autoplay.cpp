@@ -7,6 +7,7 @@
 #include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
 #include "fight/hud/game_manager.h"
+#include "fight/hud/level_up_process.h"
 #include "fight/play/play_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -14,6 +15,12 @@
 namespace frontend {
 
 void Autoplay::Step() {
+  // A level-up popup holds the fight until its OK is pressed.
+  if (fight::LevelUpProcess* lv = fight::LevelUpProcess::Instance(); lv && lv->IsPopupOpen()) {
+    ReleaseAll();
+    lv->OnClickOk();
+    return;
+  }
   fight::PlayManager* pm = fight::PlayManager::Instance();
   fight::User* u = pm ? pm->m_sMyUser.get() : nullptr;
   fight::GameManager* gm = fight::GameManager::Instance();

@@ -1,8 +1,9 @@
 #pragma once
 // A scripted player for whole runs without a person at the keys (the whole-table tests, the
 // stage benchmark): it faces and punches the nearest enemy on screen, walks up to it when it is
-// out of reach, walks right when there is none, and punches down or walks round a prop in its
-// way. It presses keys as a player would; nothing moves the fighter for it. Call Step once a
+// out of reach, walks right when there is none, punches down or walks round a prop in its way,
+// and presses OK on a level-up popup. It presses keys as a player would; nothing moves the
+// fighter for it. Call Step once a
 // frame, after the world's frame.
 #include <map>
 
