@@ -199,7 +199,21 @@ void AdManager::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
 
 void AdManager::OnFailedToShow(uint64_t serial, const std::string& message) {
   eng::LogInfo("HandleRewardedAdFailedToShow event received with message 444: " + message);
-  if (Showing* s = FindShowing(serial)) s->failed = true;
+  Showing* s = FindShowing(serial);
+  if (!s) return;
+  s->failed = true;
+  EndContinueUnpaid(*s);
+}
+
+void AdManager::EndContinueUnpaid(Showing& s) {
+  // A continue advertisement that never paid leaves the fighter down with the offer gone: the
+  // fight ends as if it had been declined, once, and a reward reported later pays nothing.
+  if (s.key != kContinue || s.rewarded || s.gaveUp) return;
+  s.gaveUp = true;
+  if (m_continueNotReady.Usable("the game over without a continue")) {
+    auto fn = m_continueNotReady.fn;
+    fn();
+  }
 }
 
 void AdManager::OnEarned(uint64_t serial, const AdReward& reward) {
@@ -215,6 +229,10 @@ void AdManager::OnEarned(uint64_t serial, const AdReward& reward) {
   }
   if (s->rewarded) {
     eng::LogWarning("AdManager: the reward of this " + s->key + " advertisement was already granted; ignored");
+    return;
+  }
+  if (s->gaveUp) {
+    eng::LogWarning("AdManager: a reward after this " + s->key + " advertisement had ended the fight; ignored");
     return;
   }
   s->rewarded = true;
@@ -234,6 +252,7 @@ void AdManager::OnClosed(uint64_t serial) {
     return;
   }
   s->closed = true;
+  EndContinueUnpaid(*s);
   const std::string key = s->key;
   // Only the placement's advertisement in use is replaced; a late close of an older one is not.
   auto it = m_pRewardSlots.find(key);

@@ -17,7 +17,8 @@
 //
 // Every reward is granted at most once per advertisement shown: a repeated or late report of
 // the SDK grants nothing more, and a report from an advertisement that was never shown grants
-// nothing at all.
+// nothing at all. A "Continue" advertisement that closes without its reward ends the fight; a
+// reward it reports after that is not paid.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -84,7 +85,8 @@ class AdManager : public eng::Script {
   void HandleRewardedAdFailedToLoad(const std::string& message);
 
   // ---- where the rewards that belong to scenes go
-  // onReward revives the fighter; onNotReady starts the game over when no advertisement is there.
+  // onReward revives the fighter; onNotReady starts the game over when no advertisement is
+  // there, and also when the one shown closes or fails without its reward (the player skipped it).
   void SetContinueHandlers(std::function<void()> onReward, std::function<void()> onNotReady,
                            eng::Script* owner = nullptr);
   // getCoin gives the coins just won; onDoubled starts the coin drop's next turn.
@@ -101,6 +103,7 @@ class AdManager : public eng::Script {
     bool rewarded = false;
     bool closed = false;
     bool failed = false;  // never on screen: nothing can be earned
+    bool gaveUp = false;  // a continue that ended unpaid: the fight is over
   };
   template <class Fn>
   struct Handler {
@@ -117,6 +120,7 @@ class AdManager : public eng::Script {
   void OnClosed(uint64_t serial);
   void OnFailedToShow(uint64_t serial, const std::string& message);
   void Grant(const std::string& key);
+  void EndContinueUnpaid(Showing& s);
   void ShowNotReady();
 
   AdService* m_pService = nullptr;

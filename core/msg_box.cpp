@@ -21,6 +21,10 @@ constexpr const char* kAtlas = kUiKitAtlas;
 constexpr eng::Vec2 kFrameSize{900, 520};
 constexpr float kButtonY = -165;
 constexpr float kButtonX = 175;
+constexpr float kButtonWidth = 300;
+// Three buttons in a row: narrower, so the row stays inside the frame with room between them.
+constexpr float kButtonX3 = 290;
+constexpr float kButtonWidth3 = 270;
 
 eng::Text* PopupLabel(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vec3 at, eng::Vec2 size,
                     float fontSize, eng::Color color, const std::string& text) {
@@ -44,9 +48,18 @@ eng::GameObject* AddPopup(eng::World& w, eng::GameObject* parent, const std::str
   return root;
 }
 
-void AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& label, float x,
-               std::function<void()> onClick) {
-  AddCaptionButton(w, parent, name, {x, kButtonY, 0}, {300, 110}, label, 40)->SetOnClick(std::move(onClick));
+eng::GameObject* AddButton(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& label,
+                           float x, std::function<void()> onClick) {
+  eng::Button* b = AddCaptionButton(w, parent, name, {x, kButtonY, 0}, {kButtonWidth, 110}, label, 40);
+  b->SetOnClick(std::move(onClick));
+  return b->gameObject();
+}
+
+void PlaceButton(eng::GameObject* o, float x, float width) {
+  if (!o) return;
+  o->localPosition.x = x;
+  if (auto* img = o->GetScript<eng::Image>()) img->size.x = width;
+  if (eng::Text* t = CaptionOf(o->GetScript<eng::Button>())) t->size.x = width - 20;
 }
 
 }  // namespace
@@ -117,8 +130,14 @@ void MsgBox::BuildPanels() {
     m_pContinuePanel[static_cast<size_t>(i)] = panel;
     m_szContinue[static_cast<size_t>(i)] = count;
   }
-  AddButton(w, cont, "ContinueButton", "CONTINUE", -kButtonX, call(&MsgBox::OnClickContinueButton));
-  AddButton(w, cont, "ContinueCancelButton", "GIVE UP", kButtonX, call(&MsgBox::OnClickContinueCancelButton));
+  m_pContinueOkButton = AddButton(w, cont, "ContinueButton", "CONTINUE", -kButtonX, call(&MsgBox::OnClickContinueButton));
+  // Between the two: the popup selects its first button, so Return still takes the plain continue.
+  m_pContinueAdButton = AddButton(w, cont, "ContinueAdButton", Global::GetLocalizedString("UITexts", "continuead"), 0,
+                                  call(&MsgBox::OnClickContinueAdButton));
+  m_pContinueCancelButton =
+      AddButton(w, cont, "ContinueCancelButton", "GIVE UP", kButtonX, call(&MsgBox::OnClickContinueCancelButton));
+  // No screen under a fight walks its buttons: the arrows move between this popup's own.
+  cont->AddScript<KeyNavigator>();
   m_pContinuePopup = cont;
 
   eng::GameObject* question = AddPopup(w, self, "QuestionPopup", "CONFIRM");
@@ -182,7 +201,21 @@ void MsgBox::ShowContinuePopup() {
     const Global* g = Global::Instance();
     t->SetText(FormatContinueCount(g ? g->m_iContinueCount : 0, g ? g->m_iContinueCountMax : 0));
   }
+  LayOutContinueButtons(m_continueAd.Usable());
   Show(m_pContinuePopup, true, "continue");
+}
+
+void MsgBox::LayOutContinueButtons(bool withAd) {
+  eng::GameObject* ad = m_pContinueAdButton.get();
+  if (ad) ad->SetActive(withAd);
+  if (ad && withAd) {
+    PlaceButton(m_pContinueOkButton.get(), -kButtonX3, kButtonWidth3);
+    PlaceButton(ad, 0, kButtonWidth3);
+    PlaceButton(m_pContinueCancelButton.get(), kButtonX3, kButtonWidth3);
+  } else {
+    PlaceButton(m_pContinueOkButton.get(), -kButtonX, kButtonWidth);
+    PlaceButton(m_pContinueCancelButton.get(), kButtonX, kButtonWidth);
+  }
 }
 
 void MsgBox::ShowQuestionPopup(const std::string& text, int type) {
@@ -223,6 +256,15 @@ void MsgBox::OnClickContinueCancelButton() {
   ClickSound();
   Show(m_pContinuePopup, false, "continue");
   m_giveUp.Call("the game over");
+}
+
+void MsgBox::OnClickContinueAdButton() {
+  // Only as offered: a second press, or one after the popup closed or without the button (no
+  // fight takes it), asks for nothing.
+  if (!IsShown(m_pContinuePopup) || !IsShown(m_pContinueAdButton)) return;
+  ClickSound();
+  Show(m_pContinuePopup, false, "continue");
+  m_continueAd.Call("the continue advertisement");
 }
 
 void MsgBox::OnClickQuestionOkButton() {
@@ -311,6 +353,12 @@ bool MsgBox::Handler::Call(const char* what) const {
 void MsgBox::SetContinueHandlers(std::function<void()> onContinue, std::function<void()> onGiveUp, eng::Script* owner) {
   m_continue = {std::move(onContinue), owner, owner != nullptr};
   m_giveUp = {std::move(onGiveUp), owner, owner != nullptr};
+}
+
+void MsgBox::SetContinueAdHandler(std::function<void()> onWatchAd, eng::Script* owner) {
+  m_continueAd = {std::move(onWatchAd), owner, owner != nullptr};
+  // An open popup follows at once: a fight that has just handed it over offers it now.
+  if (IsShown(m_pContinuePopup)) LayOutContinueButtons(m_continueAd.Usable());
 }
 
 void MsgBox::SetCloudHandlers(std::function<void()> onSave, std::function<void()> onLoad, eng::Script* owner) {

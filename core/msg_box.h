@@ -14,6 +14,10 @@
 //
 // A handler given with an owner script is dropped when the owner is destroyed, so a fight scene
 // that has closed is never called back.
+//
+// The continue popup can also offer a continue for watching an advertisement; its button shows
+// only while a live handler for it has been given (SetContinueAdHandler), so outside a fight the
+// popup has its two buttons.
 #include <array>
 #include <deque>
 #include <functional>
@@ -44,6 +48,7 @@ class MsgBox : public eng::Script {
   eng::Handle<eng::GameObject> m_pContinuePopup;
   std::array<eng::Handle<eng::Text>, 2> m_szContinue;  // the second is the one used
   std::array<eng::Handle<eng::GameObject>, 2> m_pContinuePanel;
+  eng::Handle<eng::GameObject> m_pContinueAdButton;  // the continue popup's advertisement button
   eng::Handle<eng::GameObject> m_pQuestionPopup;
   eng::Handle<eng::Text> m_szQuestionText;
   int m_iMsgType = 0;
@@ -63,12 +68,17 @@ class MsgBox : public eng::Script {
   void OnClickCancelButton();
   void OnClickContinueButton();
   void OnClickContinueCancelButton();
+  // Only while the continue popup is open: closes it and asks for the advertisement.
+  void OnClickContinueAdButton();
   void OnClickQuestionOkButton();
   void OnClickQuestionCancelButton();
 
   // ---- where the answers go
   void SetContinueHandlers(std::function<void()> onContinue, std::function<void()> onGiveUp,
                            eng::Script* owner = nullptr);
+  // Optional; the continue popup shows its advertisement button only while this is set and its
+  // owner lives. Null takes the button away.
+  void SetContinueAdHandler(std::function<void()> onWatchAd, eng::Script* owner = nullptr);
   void SetCloudHandlers(std::function<void()> onSave, std::function<void()> onLoad, eng::Script* owner = nullptr);
 
   // ---- the back key and notices
@@ -94,6 +104,7 @@ class MsgBox : public eng::Script {
     bool owned = false;
     // False (logged) when there is nothing to call.
     bool Call(const char* what) const;
+    bool Usable() const { return fn && (!owned || owner); }
   };
 
   void EnsurePanels();  // builds the default panels when none were prepared
@@ -101,10 +112,12 @@ class MsgBox : public eng::Script {
   void HideAll();
   void ClickSound();
   void ShowNextNotice();
+  void LayOutContinueButtons(bool withAd);
   static void Show(const eng::Handle<eng::GameObject>& panel, bool on, const char* what);
 
   bool m_bPanelsChecked = false;
-  Handler m_continue, m_giveUp, m_cloudSave, m_cloudLoad;
+  Handler m_continue, m_giveUp, m_continueAd, m_cloudSave, m_cloudLoad;
+  eng::Handle<eng::GameObject> m_pContinueOkButton, m_pContinueCancelButton;
   std::function<bool()> m_fnUnsaved;
   eng::Handle<eng::Script> m_pUnsavedOwner;
   bool m_bUnsavedOwned = false;

@@ -104,10 +104,15 @@ void PlayManager::HandOverContinue() {
   auto revive = [me] {
     if (PlayManager* p = me.get()) p->InitContinue();
   };
-  if (core::MsgBox* box = core::MsgBox::Instance())
+  if (core::MsgBox* box = core::MsgBox::Instance()) {
     box->SetContinueHandlers(revive, [] {
       if (BackGround* bg = BackGround::Instance()) bg->InitKangjeGameOver();
     }, this);
+    // The popup's advertisement button: the HUD asks for the "Continue" advertisement.
+    box->SetContinueAdHandler([] {
+      if (GameManager* gm = GameManager::Instance()) gm->RequestAdContinue();
+    }, this);
+  }
   // The advertisement's reward is a continue of its own (ContinueByAd counts it).
   if (core::AdManager* ad = core::AdManager::SafeInstance())
     ad->SetContinueHandlers(

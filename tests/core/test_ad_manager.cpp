@@ -180,12 +180,46 @@ TEST_F(AdManagerTest, ContinueRevivesOrEndsTheFight) {
   // Nothing loaded: the game over starts and "adsnot" shows, in the same call.
   fake_->SetLoadOutcome(kContinueUnit, FakeAdService::LoadOutcome::Failed);
   ASSERT_TRUE(a.WatchRewardedAd("Continue"));
-  Ad(kContinueUnit)->Close();  // the reload fails; no retry follows
+  Ad(kContinueUnit)->Close();  // skipped, which ends the fight; the reload fails, no retry follows
   EXPECT_EQ(revived, 1);
-  EXPECT_FALSE(a.WatchRewardedAd("Continue"));
   EXPECT_EQ(gameOver, 1);
+  EXPECT_FALSE(Shown("MsgPanel"));
+  EXPECT_FALSE(a.WatchRewardedAd("Continue"));
+  EXPECT_EQ(gameOver, 2);
   EXPECT_TRUE(NotReadyShown());
   EXPECT_EQ(fake_->CreatedCount(kContinueUnit), 3);  // the first, the one shown second, the failed reload
+}
+
+// A continue advertisement that ends without paying leaves the fighter down: the fight ends,
+// once, whatever the SDK reports after.
+TEST_F(AdManagerTest, AContinueAdvertisementThatDoesNotPayEndsTheFightOnce) {
+  struct Case {
+    const char* name;
+    void (*script)(FakeRewardedAd&);
+  };
+  const Case cases[] = {
+      {"skipped", [](FakeRewardedAd& ad) { ad.Close(); }},
+      {"skipped twice", [](FakeRewardedAd& ad) { ad.Close(); ad.Close(); }},
+      {"failed to show, then closed", [](FakeRewardedAd& ad) { ad.FailToShow(); ad.Close(); }},
+      {"closed, then a late reward", [](FakeRewardedAd& ad) { ad.Close(); ad.Earn(); }},
+  };
+  AdManager& a = Ads();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int revived = 0, gameOver = 0;
+    a.SetContinueHandlers([&] { ++revived; }, [&] { ++gameOver; });
+    FakeRewardedAd* ad = Ad(kContinueUnit);
+    ASSERT_TRUE(a.WatchRewardedAd("Continue"));
+    c.script(*ad);
+    EXPECT_EQ(revived, 0);
+    EXPECT_EQ(gameOver, 1);
+  }
+  // The other placements only reload when skipped.
+  int gameOver = 0;
+  a.SetContinueHandlers([] {}, [&] { ++gameOver; });
+  ASSERT_TRUE(a.WatchRewardedAd("Reward_Dia100"));
+  Ad(kDiaUnit)->Close();
+  EXPECT_EQ(gameOver, 0);
 }
 
 TEST_F(AdManagerTest, RewardsOfAClosedSceneAreDroppedSafely) {

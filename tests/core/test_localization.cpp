@@ -16,7 +16,7 @@ const char* const kGameKeys[] = {
     "notenough", "purchased", "cantbuy",     "adsnot",   "charunlock", "loginfail", "savesuccess",
     "savefail",  "loadsuccess", "loadfail",  "inready",  "enoughcoin", "gotcoin",   "lose",
     "notstatpoint", "notequip", "itslock",   "save?",    "load?",      "easy",      "normal",
-    "hard",      "hell",      "bgmon",       "bgmoff",   "soundon",    "soundoff",
+    "hard",      "hell",      "bgmon",       "bgmoff",   "soundon",    "soundoff",  "continuead",
 };
 
 class LocalizationTest : public ::testing::Test {

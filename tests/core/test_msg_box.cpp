@@ -40,6 +40,11 @@ class MsgBoxTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
   bool Click(const std::string& button) { return test::ClickButton(h_, button); }
+  bool Below(const std::string& name, const std::string& ancestor) {
+    for (eng::GameObject* o = h_.Find(name); o; o = o->parent())
+      if (o->name == ancestor) return true;
+    return false;
+  }
   int Clicks() const { return audio_->Count(eng::AudioRequest::Op::Play, "click"); }
 
   test::Harness h_;
@@ -170,6 +175,59 @@ TEST_F(MsgBoxTest, ContinueShowsUsedOfAllowedAndCountsTheContinue) {
   EXPECT_EQ(G().m_iContinueCount, 3);
   EXPECT_FALSE(Shown("ContinuePopup"));
   EXPECT_EQ(Clicks(), 2);
+}
+
+// The advertisement button of the continue popup: there only while a live owner takes it,
+// pressed by mouse or keys, and only once per opening.
+TEST_F(MsgBoxTest, ContinueAdButtonShowsOnlyWhileHandedOverAndAnswersOnce) {
+  int watched = 0, continued = 0, gaveUp = 0;
+  M().SetContinueHandlers([&] { ++continued; }, [&] { ++gaveUp; });
+  M().ShowContinuePopup();
+  EXPECT_FALSE(Shown("ContinueAdButton")) << "nobody takes the advertisement";
+  ASSERT_TRUE(Click("ContinueCancelButton"));
+
+  eng::GameObject* fight = h_.world().CreateObject("Fight");
+  auto* owner = fight->AddScript<eng::Script>();
+  M().SetContinueAdHandler([&] { ++watched; }, owner);
+  for (const char* other : {"MsgPanel", "BuyPopup", "QuestionPopup"}) EXPECT_FALSE(Below("ContinueAdButton", other));
+  M().ShowContinuePopup();
+  ASSERT_TRUE(Shown("ContinueAdButton"));
+  EXPECT_EQ(test::LabelText(h_, "ContinueAdButtonLabel"), Global::GetLocalizedString("UITexts", "continuead"));
+  EXPECT_NE(test::LabelText(h_, "ContinueAdButtonLabel"), "continuead");
+
+  // By mouse: the popup closes and the advertisement is asked for, once; no continue is counted
+  // here, the reward counts its own.
+  h_.Step(1);
+  const eng::Vec3 at = h_.Find("ContinueAdButton")->position();
+  test::PointerClick(h_, {at.x, at.y});
+  EXPECT_EQ(watched, 1);
+  EXPECT_FALSE(Shown("ContinuePopup"));
+  EXPECT_EQ(G().m_iContinueCount, 0);
+  EXPECT_EQ(continued + gaveUp, 1);  // only the first GIVE UP
+  M().OnClickContinueAdButton();  // again, with the popup closed
+  EXPECT_EQ(watched, 1);
+  EXPECT_EQ(Clicks(), 2);
+
+  // By keys: Return takes the plain continue, which is selected first; Right reaches the
+  // advertisement.
+  M().ShowContinuePopup();
+  h_.Step(1);
+  h_.Tap(eng::KeyCode::RightArrow);
+  h_.Step(1);
+  h_.Tap(eng::KeyCode::Return);
+  h_.Step(1);
+  EXPECT_EQ(watched, 2);
+  EXPECT_EQ(continued, 0);
+  EXPECT_FALSE(Shown("ContinuePopup"));
+
+  // The fight has closed: the button goes with it.
+  h_.world().Destroy(fight);
+  h_.Step(1);
+  M().ShowContinuePopup();
+  EXPECT_TRUE(Shown("ContinuePopup"));
+  EXPECT_FALSE(Shown("ContinueAdButton"));
+  M().OnClickContinueAdButton();
+  EXPECT_EQ(watched, 2);
 }
 
 TEST_F(MsgBoxTest, HandlersOfAClosedSceneAreNotCalled) {

@@ -1,7 +1,9 @@
 // Whole fights, headless, on the game's fighter and enemy art: a scripted fighter beats
 // one enemy of every kind; enemies beat an idle fighter, who is offered a continue once per
 // death, gets up with full HP after taking it, and reaches the game over and the title after
-// declining it or with no continue left. Every wait has a frame limit, so a soft lock fails.
+// declining it or with no continue left. The popup's advertisement button, with a scripted
+// advertising SDK: the reward revives once, no advertisement or a skipped one ends the fight.
+// Every wait has a frame limit, so a soft lock fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,9 @@
 
 #include "core/ad_manager.h"
 #include "core/global.h"
+#include "core/localization.h"
+#include "core/msg_box.h"
+#include "core/platform/ad_service.h"
 #include "core/scene_names.h"
 #include "engine/file_io.h"
 #include "engine/prefs.h"
@@ -248,5 +253,93 @@ TEST_F(ContinueRunTest, TheContinueAdvertisementCountsAsAContinue) {
   EXPECT_FALSE(PopupShown());
   ASSERT_TRUE(Run([&] { return u->m_iMove == User::kStand; }, 600));
 }
+
+// The fight with the scripted SDK in place of the local placeholder; each test sets up the
+// advertisements (Ads) once it has scripted their loads.
+class ContinueAdRunTest : public ContinueRunTest {
+ protected:
+  void SetUp() override {
+    ContinueRunTest::SetUp();
+    if (HasFatalFailure()) return;
+    h->world().SetService<core::AdService>(ads);
+    g->m_iContinueCount = 0;
+    g->m_iContinueCountMax = 10;
+  }
+  void Ads() {
+    core::AdManager::Instance()->Init();
+    ASSERT_EQ(ads->initializeCalls, 1) << "the placeholder service was set up before the scripted one";
+  }
+  // Beaten down by the attackers, who then leave; the continue popup is open.
+  void Fall() {
+    u->m_fHP = 20;
+    Attackers();
+    ASSERT_TRUE(Run([&] { return PopupShown(); }, 6000)) << "the fighter never fell: move " << u->m_iMove;
+    em->Release();
+  }
+  bool Shown(const char* name) {
+    eng::GameObject* o = h->Find(name);
+    return o && o->activeInHierarchy();
+  }
+  core::FakeRewardedAd* ContinueAd() const { return ads->Last(core::AdManager::kContinueAdUnitId); }
+
+  std::shared_ptr<core::FakeAdService> ads = std::make_shared<core::FakeAdService>();
+};
+
+TEST_F(ContinueAdRunTest, WatchingToTheEndRevivesTheFighterAsOneContinue) {
+  Ads();
+  Fall();
+  ASSERT_TRUE(Shown("ContinueAdButton")) << "offered beside CONTINUE and GIVE UP";
+  core::FakeRewardedAd* ad = ContinueAd();
+  ASSERT_TRUE(test::ClickButton(*h, "ContinueAdButton"));
+  EXPECT_FALSE(PopupShown());
+  EXPECT_EQ(ad->showCalls, 1);
+  EXPECT_FALSE(test::ClickButton(*h, "ContinueAdButton")) << "gone with the popup";
+  core::MsgBox::Instance()->OnClickContinueAdButton();
+  EXPECT_EQ(ad->showCalls, 1) << "one advertisement per offer";
+  Run([] { return false; }, 30);  // the advertisement plays; the fighter lies on meanwhile
+  EXPECT_TRUE(u->m_bDeathFlag);
+  EXPECT_EQ(g->m_iContinueCount, 0);
+
+  ad->Complete();
+  EXPECT_FALSE(u->m_bDeathFlag);
+  EXPECT_FLOAT_EQ(u->m_fHP, fight::PlayManager::FullHP());
+  EXPECT_EQ(g->m_iContinueCount, 1);
+  ad->Earn();  // a repeated report
+  EXPECT_EQ(g->m_iContinueCount, 1);
+  ASSERT_TRUE(Run([&] { return u->m_iMove == User::kStand; }, 600)) << "never got up";
+  EXPECT_TRUE(Live());
+  EXPECT_EQ(popupOpens, 1);
+}
+
+// No advertisement to show, or one the player skips: the fight ends as if the continue had
+// been declined, at the title, without a revival or a second offer.
+class ContinueAdUnpaidTest : public ContinueAdRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ContinueAdUnpaidTest, EndsTheFightWithoutAContinue) {
+  const bool notReady = GetParam();
+  if (notReady) ads->SetLoadOutcome(core::AdManager::kContinueAdUnitId, core::FakeAdService::LoadOutcome::Failed);
+  Ads();
+  Fall();
+  ASSERT_TRUE(test::ClickButton(*h, "ContinueAdButton"));
+  EXPECT_FALSE(PopupShown());
+  const std::string adsnot = core::Localization::Get("UITexts", "adsnot");
+  if (notReady) {
+    EXPECT_TRUE(Shown("MsgPanel"));
+    EXPECT_EQ(test::LabelText(*h, "MsgSubject"), adsnot);
+  } else {
+    EXPECT_FALSE(Shown("MsgPanel"));
+    core::FakeRewardedAd* ad = ContinueAd();
+    ad->Close();  // SKIP
+    ad->Earn();   // a stray report after it ended pays nothing
+  }
+  EXPECT_TRUE(u->m_bDeathFlag);
+  ASSERT_TRUE(Run([&] { return h->world().activeSceneName() == core::kTitleScene; }, 1200))
+      << "the game over never reached the title";
+  EXPECT_EQ(g->m_iContinueCount, 0);
+  EXPECT_EQ(popupOpens, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotReadyOrSkipped, ContinueAdUnpaidTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NotReady" : "Skipped"; });
 
 }  // namespace

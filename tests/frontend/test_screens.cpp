@@ -304,7 +304,15 @@ TEST_F(ScreensTest, MessagePopupsKeepTheirPiecesApart) {
   Check("purchase", h().Find("BuyPopup"));
   box.OnClickCancelButton();
   box.ShowContinuePopup();
+  ASSERT_FALSE(Shown("ContinueAdButton")) << "no fight takes the advertisement";
   Check("continue", h().Find("ContinuePopup"));
+  box.OnClickContinueCancelButton();
+  // In a fight it offers the advertisement too, in the same row.
+  box.SetContinueAdHandler([] {});
+  box.ShowContinuePopup();
+  ASSERT_TRUE(Shown("ContinueAdButton"));
+  Check("continue_ad", h().Find("ContinuePopup"));
+  box.SetContinueAdHandler(nullptr);
 }
 
 }  // namespace
