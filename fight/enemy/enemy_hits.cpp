@@ -11,6 +11,7 @@
 #include "fight/enemy/enemy_manager.h"
 #include "fight/hud/level_up_process.h"
 #include "fight/jang/jang.h"
+#include "fight/object/object_item_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/pool/effect_manager.h"
 #include "fight/user/user.h"
@@ -260,6 +261,7 @@ bool Enemy::ProcDamageAction() {
     if (!em || !player) return;
     const int x = static_cast<int>(m_iX), y = static_cast<int>(m_iY);
     if (em->CheckEnemyThrow(x - 35, y - 10, x + 35, y + 10, 2, 2, m_iDir, player)) SetHitTime(m_fHitTime2);
+    if (ObjectItemManager* om = ObjectItemManager::Instance()) om->CheckObjectEnemyThrow(x - 35, y - 10, x + 35, y + 10, this);
   };
 
   switch (m_iAction) {

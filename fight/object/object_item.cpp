@@ -136,7 +136,10 @@ ObjectItem::Box ObjectItem::PropBox() const {
 bool ObjectItem::CheckCrash(int a1, int a2, int a3, int a4, User* user) {
   if (m_iLife != 1 || !user) return false;
   const Box b = PropBox();
-  if (!(a1 < b.right && b.left < a3 && a4 < b.top && b.bottom < a2)) return false;
+  // The blow box comes from the fighter's hit-box table, whose two heights may come in either
+  // order; an overlap with the prop is what breaks it, so order them first.
+  const int low = std::min(a2, a4), high = std::max(a2, a4);
+  if (!(a1 < b.right && b.left < a3 && low < b.top && b.bottom < high)) return false;
   if (!WithinDepth(user->m_iBADAKY, m_iBADAKY, kBlowDepth)) return false;
   Break(user->m_iBADAKY, true, user, nullptr);
   return true;
@@ -161,6 +164,8 @@ void ObjectItem::Break(float breakerGround, bool byUser, User* user, Enemy* enem
     const int y = m_iY + core::Global::random(b.h / 2);
     pm->Spawn(PManager::kPoolHit0, static_cast<float>(x), static_cast<float>(y), 0, breakerGround);
   }
+  // The pieces it leaves blink out in its place.
+  if (m_pObject) m_pObject->SetSpriteName("object_" + std::to_string(m_iType) + "_broken");
   if (m_pItem) {
     m_pItem->SetSpriteName("item_" + std::to_string(m_iItemType));
     m_pItem->gameObject()->SetActive(true);

@@ -1,6 +1,7 @@
 #include "fight/stage/stage_manager.h"
 
 #include "core/global.h"
+#include "fight/stage/back_ground.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/world.h"

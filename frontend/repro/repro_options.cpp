@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "frontend/repro/autoplay.h"
 
 namespace frontend {
 
@@ -37,11 +38,16 @@ std::string ReproUsage() {
          "  --skin N            wear skin N (-1: none)\n"
          "  --seed N            seed the random numbers\n"
          "  --replay FILE       replay keys: lines '<frame> down|up <key>' (see the README)\n"
-         "  --report FILE       write a JSON report of the run's end state to FILE\n";
+         "  --report FILE       write a JSON report of the run's end state to FILE\n"
+         "  --autoplay          the scripted player fights: it punches the nearest enemy and walks on\n";
 }
 
 int ParseReproOption(int argc, char** argv, int& i, ReproOptions& o, std::string& error) {
   const std::string_view a = argv[i];
+  if (a == "--autoplay") {
+    o.autoplay = true;
+    return 1;
+  }
   const bool ours = a == "--fighter" || a == "--skin" || a == "--seed" || a == "--replay" || a == "--report";
   if (!ours) return 0;
   if (i + 1 >= argc) {
@@ -99,6 +105,11 @@ bool PrepareRun(eng::World& world, const ReproOptions& o, const std::string& fir
     }
   }
   if (!events.empty() || !o.replay.empty()) InstallReplay(world, std::move(events));
+  if (o.autoplay) {
+    // After each frame, the keys for the next, as the replay feeds them.
+    auto player = std::make_shared<Autoplay>(world);
+    world.AddFrameHook([player] { player->Step(); });
+  }
   return true;
 }
 

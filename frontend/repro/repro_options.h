@@ -20,6 +20,7 @@ struct ReproOptions {
   uint64_t seed = 0;
   std::string replay;  // file of key events
   std::string report;  // where the report goes when the run ends
+  bool autoplay = false;  // the scripted player plays the fight
 };
 
 // Takes the option at argv[i] when it is one of these (i then points at its last word).
