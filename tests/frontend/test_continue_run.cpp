@@ -59,6 +59,9 @@ class ContinueRunTest : public ::testing::Test {
     }
     eng::Resources::SetRoot(root_);
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
+    // Runs are counted in frames: each save lands before the frame goes on, as a one-time popup
+    // waits for its flag to be on disk.
+    eng::Prefs::SetWriteThroughForTests(true);
     // The level-up popups have been seen: a kill's level-up must not stop these fights.
     for (const char* key : {"LV1VIEW", "LV2VIEW", "LV3VIEW", "LV4VIEW"}) eng::Prefs::Shared().SetInt(key, 1);
     h = std::make_unique<test::Harness>();
@@ -81,6 +84,7 @@ class ContinueRunTest : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
+    eng::Prefs::SetWriteThroughForTests(false);
     eng::Prefs::SetShared(nullptr);
     eng::Resources::ClearTemplates();
     eng::Resources::SetRoot(previousRoot_);

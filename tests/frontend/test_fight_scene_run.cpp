@@ -44,11 +44,15 @@ class FightRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
+    // Runs are counted in frames: each save lands before the frame goes on, as a one-time popup
+    // waits for its flag to be on disk.
+    eng::Prefs::SetWriteThroughForTests(true);
     h = std::make_unique<test::Harness>();
     frontend::RegisterGameScenes(h->world());
   }
   void TearDown() override {
     h.reset();
+    eng::Prefs::SetWriteThroughForTests(false);
     eng::Prefs::SetShared(nullptr);
     eng::Resources::ClearTemplates();
   }
