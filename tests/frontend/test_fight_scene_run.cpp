@@ -33,6 +33,7 @@
 #include "frontend/repro/report.h"
 #include "frontend/repro/repro_options.h"
 #include "frontend/scenes.h"
+#include "fight_run_fixture.h"
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
 #include "harness/ui_harness.h"
@@ -40,33 +41,13 @@
 
 namespace {
 
-class FightRunTest : public ::testing::Test {
+class FightRunTest : public test::FightRunFixture {
  protected:
-  void SetUp() override {
-    eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
-    // Runs are counted in frames: each save lands before the frame goes on, as a one-time popup
-    // waits for its flag to be on disk.
-    eng::Prefs::SetWriteThroughForTests(true);
-    h = std::make_unique<test::Harness>();
-    frontend::RegisterGameScenes(h->world());
-  }
-  void TearDown() override {
-    h.reset();
-    eng::Prefs::SetWriteThroughForTests(false);
-    eng::Prefs::SetShared(nullptr);
-    eng::Resources::ClearTemplates();
-  }
-  bool Shown(const std::string& name) {
-    eng::GameObject* o = h->Find(name);
-    return o && o->activeInHierarchy();
-  }
   bool Live() {
     fight::GameManager* gm = fight::GameManager::Instance();
     return h->world().activeSceneName() == core::kGameScene && gm && gm->m_bPlayGame &&
            fight::PlayManager::Instance() && fight::PlayManager::Instance()->m_sMyUser;
   }
-  test::ScratchDataDir data;
-  std::unique_ptr<test::Harness> h;
 };
 
 // From the title's Arcade button through every stage of the loaded table by the scripted

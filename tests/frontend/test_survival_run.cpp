@@ -24,6 +24,7 @@
 #include "fight/play/play_manager.h"
 #include "fight/user/user.h"
 #include "frontend/scenes.h"
+#include "fight_run_fixture.h"
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
 #include "harness/ui_harness.h"
@@ -33,34 +34,14 @@ namespace {
 using fight::Enemy;
 using fight::GameManager;
 
-class SurvivalRunTest : public ::testing::Test {
+class SurvivalRunTest : public test::FightRunFixture {
  protected:
-  void SetUp() override {
-    eng::Prefs::SetShared(std::make_shared<eng::Prefs>(data.path() / "prefs.json"));
-    // Runs are counted in frames: each save lands before the frame goes on, as a one-time popup
-    // waits for its flag to be on disk.
-    eng::Prefs::SetWriteThroughForTests(true);
-    h = std::make_unique<test::Harness>();
-    frontend::RegisterGameScenes(h->world());
-  }
-  void TearDown() override {
-    h.reset();
-    eng::Prefs::SetWriteThroughForTests(false);
-    eng::Prefs::SetShared(nullptr);
-    eng::Resources::ClearTemplates();
-  }
-  bool Shown(const std::string& name) {
-    eng::GameObject* o = h->Find(name);
-    return o && o->activeInHierarchy();
-  }
   std::string Banner() {
     eng::GameObject* t = h->Find("StageText");
     auto* txt = t && t->activeInHierarchy() ? t->GetScript<eng::Text>() : nullptr;
     return txt ? txt->text : "";
   }
 
-  test::ScratchDataDir data;
-  std::unique_ptr<test::Harness> h;
 };
 
 TEST_F(SurvivalRunTest, FromTheTitleToWaveThreeThenToTheFightersFallAndTheTitle) {
