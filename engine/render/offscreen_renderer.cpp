@@ -59,6 +59,7 @@ std::shared_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
+  raster_.Discard();  // workers may still be drawing into the surface
   for (auto& [handle, a] : ownAtlases_)
     if (a.sdl) SDL_DestroyTexture(a.sdl);
   ownAtlases_.clear();
@@ -140,6 +141,7 @@ void OffscreenRenderer::EvictStretched() {
 
 void OffscreenRenderer::ClearOutput() {
   if (!preferBlits_) {
+    raster_.Discard();  // commands of a frame never ended must not land on this one
     SdlRenderer::ClearOutput();
     return;
   }

@@ -266,6 +266,7 @@ PixelBox PixelBox::Intersect(const PixelBox& o) const {
 SoftRaster::SoftRaster() { cmds_.reserve(4096); }
 
 SoftRaster::~SoftRaster() {
+  Discard();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
@@ -275,11 +276,11 @@ SoftRaster::~SoftRaster() {
 }
 
 void SoftRaster::SetTarget(uint32_t* pixels, int w, int h, int pitch) {
+  Discard();
   pixels_ = pixels;
   w_ = w;
   h_ = h;
   pitch_ = pitch;
-  cmds_.clear();
 }
 
 int SoftRaster::bands() const {
@@ -299,8 +300,7 @@ void SoftRaster::Fill(PixelBox dst, Rgba8 c, PixelBox clip) {
   cmd.box = dst.Intersect(clip).Intersect({0, 0, w_, h_});
   if (cmd.box.empty()) return;
   // An opaque fill of the whole picture (the world's background) hides all drawn before it.
-  if (c.a == 255 && cmd.box.x0 == 0 && cmd.box.y0 == 0 && cmd.box.x1 == w_ && cmd.box.y1 == h_) cmds_.clear();
-  cmds_.push_back(cmd);
+  Push(cmd, c.a == 255 && cmd.box == PixelBox{0, 0, w_, h_});
 }
 
 void SoftRaster::Blit(const SoftTexture* tex, PixelBox src, PixelBox dst, bool flipX, bool flipY, Rgba8 mod,
@@ -320,8 +320,7 @@ void SoftRaster::Blit(const SoftTexture* tex, PixelBox src, PixelBox dst, bool f
   if (cmd.box.empty()) return;
   // An opaque picture over the whole frame (a stage's backdrop) hides all drawn before it, as
   // an opaque fill does: every pixel gets an opaque texel, whatever the tint's colour.
-  if (mod.a == 255 && cmd.box == PixelBox{0, 0, w_, h_} && tex->Opaque(src)) cmds_.clear();
-  cmds_.push_back(cmd);
+  Push(cmd, mod.a == 255 && cmd.box == PixelBox{0, 0, w_, h_} && tex->Opaque(src));
 }
 
 void SoftRaster::Quad(const SoftTexture* tex, Vec2 p0, Vec2 p1, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 uv3, PixelBox src,
@@ -364,7 +363,7 @@ void SoftRaster::Quad(const SoftTexture* tex, Vec2 p0, Vec2 p1, Vec2 p3, Vec2 uv
   cmd.du = uv1.x - uv0.x;
   cmd.v0 = uv0.y;
   cmd.dv = uv3.y - uv0.y;
-  cmds_.push_back(cmd);
+  Push(cmd, false);
 }
 
 void SoftRaster::DrawFill(const Cmd& c, int y0, int y1) const {
@@ -554,62 +553,132 @@ void SoftRaster::DrawQuad(const Cmd& c, int y0, int y1) const {
   }
 }
 
-void SoftRaster::DrawBand(int y0, int y1) const {
-  for (const Cmd& c : cmds_) {
-    const int a = std::max(y0, c.box.y0), b = std::min(y1, c.box.y1);
-    if (a >= b) continue;
-    switch (c.kind) {
-      case Kind::Fill: DrawFill(c, a, b); break;
-      case Kind::Blit: DrawBlit(c, a, b); break;
-      case Kind::Quad: DrawQuad(c, a, b); break;
-    }
+void SoftRaster::DrawCmd(const Cmd& c, int y0, int y1) const {
+  const int a = std::max(y0, c.box.y0), b = std::min(y1, c.box.y1);
+  if (a >= b) return;
+  switch (c.kind) {
+    case Kind::Fill: DrawFill(c, a, b); break;
+    case Kind::Blit: DrawBlit(c, a, b); break;
+    case Kind::Quad: DrawQuad(c, a, b); break;
   }
 }
 
-void SoftRaster::Execute() {
-  if (cmds_.empty() || !pixels_) {
-    cmds_.clear();
+void SoftRaster::DrawBand(int y0, int y1) const {
+  for (const Cmd& c : cmds_) DrawCmd(c, y0, y1);
+}
+
+namespace {
+// Commands handed to the workers at a time: often enough that they keep up with recording,
+// seldom enough that they do not fight over the counter's cache line.
+constexpr size_t kPublishEvery = 32;
+}  // namespace
+
+void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
+  // The workers read cmds_ in place, so it must not move: when full, what is there is drawn.
+  if (cmds_.size() == cmds_.capacity()) {
+    Execute();
+    cmds_.reserve(cmds_.capacity() * 2);
+  }
+  if (hidesAll) {
+    // What the workers have not been handed yet is forgotten; what they have, they may skip.
+    const size_t handed = streaming_ ? published_.load(std::memory_order_relaxed) : 0;
+    cmds_.resize(handed);
+    if (handed > 0) skip_.store(handed, std::memory_order_relaxed);
+  }
+  cmds_.push_back(cmd);
+  if (streaming_) {
+    if (cmds_.size() - published_.load(std::memory_order_relaxed) >= kPublishEvery) Publish(false);
     return;
   }
-  RunBands(bands());
+  const int n = pixels_ ? bands() : 1;
+  if (n <= 1) return;  // drawn at Execute on this thread
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (static_cast<int>(workers_.size()) < n) {
+    const int index = static_cast<int>(workers_.size());
+    workers_.emplace_back([this, index] { WorkerLoop(index); });
+  }
+  published_.store(0, std::memory_order_relaxed);
+  skip_.store(0, std::memory_order_relaxed);
+  closed_.store(false, std::memory_order_relaxed);
+  jobCmds_ = cmds_.data();
+  jobBands_ = n;
+  remaining_ = n;
+  ++job_;
+  streaming_ = true;
+  wake_.notify_all();
+}
+
+void SoftRaster::Publish(bool last) {
+  published_.store(cmds_.size(), std::memory_order_seq_cst);
+  if (last) closed_.store(true, std::memory_order_seq_cst);
+  // A worker counts itself a sleeper before it looks at the counts a last time, so one of the
+  // two sees the other.
+  if (sleepers_.load(std::memory_order_seq_cst) > 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    more_.notify_all();
+  }
+}
+
+void SoftRaster::Finish(bool draw) {
+  if (streaming_) {
+    if (!draw) {
+      skip_.store(published_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      cmds_.resize(published_.load(std::memory_order_relaxed));
+    }
+    Publish(true);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return remaining_ == 0; });
+    streaming_ = false;
+  } else if (draw && pixels_ && !cmds_.empty()) {
+    DrawBand(0, h_);
+  }
   cmds_.clear();
 }
 
-void SoftRaster::RunBands(int n) {
-  if (n <= 1) {
-    DrawBand(0, h_);
-    return;
+void SoftRaster::Execute() { Finish(true); }
+
+void SoftRaster::Discard() { Finish(false); }
+
+size_t SoftRaster::WaitForMore(size_t pos) {
+  // Recording hands out commands every few microseconds: spin a while before sleeping.
+  for (int spin = 0; spin < 4096; ++spin) {
+    const size_t n = published_.load(std::memory_order_acquire);
+    if (n > pos || closed_.load(std::memory_order_acquire)) return published_.load(std::memory_order_acquire);
+    _mm_pause();
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    while (static_cast<int>(workers_.size()) < n - 1) {
-      int index = static_cast<int>(workers_.size()) + 1;
-      workers_.emplace_back([this, index] { WorkerLoop(index); });
-    }
-    ++job_;
-    jobBands_ = n;
-    remaining_ = n - 1;
-  }
-  wake_.notify_all();
-  DrawBand(0, h_ / n);
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return remaining_ == 0; });
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  more_.wait(lock, [&] {
+    return published_.load(std::memory_order_seq_cst) > pos || closed_.load(std::memory_order_seq_cst);
+  });
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+  return published_.load(std::memory_order_acquire);
 }
 
 void SoftRaster::WorkerLoop(int index) {
   uint64_t seen = 0;
   for (;;) {
     int n = 0;
+    const Cmd* cmds = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [&] { return quit_ || job_ != seen; });
       if (quit_) return;
       seen = job_;
       n = jobBands_;
+      cmds = jobCmds_;
     }
     if (index >= n) continue;
     const int64_t h = h_;
-    DrawBand(static_cast<int>(h * index / n), static_cast<int>(h * (index + 1) / n));
+    const int y0 = static_cast<int>(h * index / n), y1 = static_cast<int>(h * (index + 1) / n);
+    // Every command in record order, as it is handed out, until the job is closed.
+    size_t pos = 0;
+    for (;;) {
+      const size_t end = WaitForMore(pos);
+      pos = std::max(pos, skip_.load(std::memory_order_relaxed));
+      for (; pos < end; ++pos) DrawCmd(cmds[pos], y0, y1);
+      if (closed_.load(std::memory_order_acquire) && pos >= published_.load(std::memory_order_acquire)) break;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (--remaining_ == 0) done_.notify_one();

@@ -1,10 +1,12 @@
 #pragma once
 // The offscreen back-end's own drawing: rectangle fills, upright blits (native size, scaled,
 // mirrored, tinted) and turned quads, blended straight-alpha "over" into an ARGB8888 picture.
-// Commands are recorded during the frame and drawn at the end in horizontal bands, one per
-// worker; every band runs every command clipped to its own rows, so the picture is the same
-// whatever the number of bands. SDL's own software blits of blended, tinted or scaled
+// Commands are recorded during the frame and drawn in horizontal bands, one per worker; every
+// band runs every command in record order clipped to its own rows, so the picture is the same
+// whatever the number of bands. The workers draw what has been recorded while recording goes
+// on, so a frame costs little more than the longer of the two. SDL's own software blits of blended, tinted or scaled
 // pictures run through its generic per-pixel loops at several nanoseconds a pixel.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -101,8 +103,10 @@ class SoftRaster {
   void Quad(const SoftTexture* tex, Vec2 p0, Vec2 p1, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 uv3, PixelBox src, Rgba8 mod,
             PixelBox clip);
 
-  bool pending() const { return !cmds_.empty(); }
-  void Execute();  // draws and forgets the recorded commands
+  // Commands recorded and not yet fully drawn (workers may be drawing them).
+  bool pending() const { return streaming_ || !cmds_.empty(); }
+  void Execute();  // draws the recorded commands, waits for them, and forgets them
+  void Discard();  // forgets the recorded commands, waiting for workers to stop drawing them
 
  private:
   enum class Kind : uint8_t { Fill, Blit, Quad };
@@ -117,25 +121,39 @@ class SoftRaster {
     float ox = 0, oy = 0, m00 = 0, m01 = 0, m10 = 0, m11 = 0;
     float u0 = 0, du = 0, v0 = 0, dv = 0;
   };
+  // Records a command; one that covers every pixel opaquely hides those before it.
+  void Push(const Cmd& cmd, bool hidesAll);
+  void Publish(bool last);
+  void Finish(bool draw);
+  void DrawCmd(const Cmd& c, int y0, int y1) const;
   void DrawBand(int y0, int y1) const;
   void DrawFill(const Cmd& c, int y0, int y1) const;
   void DrawBlit(const Cmd& c, int y0, int y1) const;
   void DrawQuad(const Cmd& c, int y0, int y1) const;
-  void RunBands(int n);
   void WorkerLoop(int index);
+  // The number of commands of the job a worker may draw, once more than `pos` or the last.
+  size_t WaitForMore(size_t pos);
 
   uint32_t* pixels_ = nullptr;
   int w_ = 0, h_ = 0, pitch_ = 0;
   int bandsWanted_ = 0;
   std::vector<Cmd> cmds_;
 
-  // Workers: each draws band (index) of a job, the caller draws band 0.
+  // Workers: worker (index) draws band (index) of a job. A job starts at the first command
+  // recorded and ends at Execute; cmds_ is not reallocated meanwhile (it is full: Execute).
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_, more_, done_;
   uint64_t job_ = 0;
   int jobBands_ = 0, remaining_ = 0;
+  const Cmd* jobCmds_ = nullptr;
   bool quit_ = false;
+  bool streaming_ = false;  // a job is open (recorder's side)
+  // Commands workers may draw; those before skip_ are hidden by a later one; closed_: the job
+  // gets no more. sleepers_: workers waiting on more_.
+  std::atomic<size_t> published_{0}, skip_{0};
+  std::atomic<bool> closed_{false};
+  std::atomic<int> sleepers_{0};
 };
 
 }  // namespace eng
