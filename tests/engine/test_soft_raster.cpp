@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/render/offscreen_renderer.h"
@@ -112,6 +113,40 @@ TEST(SoftRaster, OpaqueFullFramePictureDropsWhatItCovers) {
   alone.Blit(plain.get(), {0, 4, 64, 5}, all, true, false, {255, 128, 64, 255}, all);
   alone.Execute();
   EXPECT_TRUE(px == want);
+}
+
+// Workers draw the commands while they are still being recorded: a long recording with pauses
+// (the workers run dry and sleep), more commands than fit at once, and an opaque full-frame
+// fill once some of what it hides was handed out, must draw what one band draws.
+TEST(SoftRaster, DrawingWhileRecordingKeepsTheRecordOrder) {
+  SDL_Surface* s = RunsPicture(64, 40);
+  auto tex = SoftTexture::FromSurface(s);
+  SDL_FreeSurface(s);
+  ASSERT_TRUE(tex);
+  const int W = 211, H = 97;
+  const PixelBox all{0, 0, W, H};
+  auto picture = [&](int bands) {
+    std::vector<uint32_t> px(static_cast<size_t>(W) * H, 0x80402010u);
+    SoftRaster r;
+    r.SetTarget(px.data(), W, H, W * 4);
+    r.SetBands(bands);
+    for (int k = 0; k < 6000; ++k) {
+      const int x = (k * 37) % (W + 40) - 30, y = (k * 23) % (H + 30) - 20;
+      const Rgba8 tint{static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k * 13), 200, static_cast<uint8_t>(40 + k % 200)};
+      if (k == 700)
+        r.Fill(all, {9, 8, 7, 255}, all);
+      else if (k % 3 == 0)
+        r.Fill({x, y, x + 6, y + 4}, tint, all);
+      else  // small and translucent, so that what lay below still shows at the end
+        r.Blit(tex.get(), {k % 20, k % 30, k % 20 + 8, k % 30 + 6}, {x, y, x + 8 + k % 3, y + 6}, k % 2 == 0, false,
+               tint, all);
+      if (k % 2500 == 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.Execute();
+    return px;
+  };
+  const std::vector<uint32_t> one = picture(1);
+  for (int bands : {2, 3, 8}) EXPECT_TRUE(picture(bands) == one) << bands << " bands";
 }
 
 // The blends written out plainly, one channel at a time: straight alpha, shifts by 8 when
