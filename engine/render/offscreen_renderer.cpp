@@ -78,6 +78,17 @@ void OffscreenRenderer::OnTextureMade(SDL_Texture* t, SDL_Surface* picture) {
     soft_[t] = std::move(soft);
   } else
     soft_.erase(t);  // drawn by SDL instead
+  lastHandle_ = nullptr;
+}
+
+const SoftTexture* OffscreenRenderer::FindSoft(void* handle) {
+  if (handle != lastHandle_) {
+    auto it = soft_.find(handle);
+    if (it == soft_.end()) return nullptr;
+    lastHandle_ = handle;
+    lastSoft_ = it->second.get();
+  }
+  return lastSoft_;
 }
 
 void OffscreenRenderer::OnTextureFreed(SDL_Texture* t) {
@@ -93,6 +104,7 @@ void OffscreenRenderer::OnTextureFreed(SDL_Texture* t) {
   }
   if (raster_.pending()) retired_.push_back(std::move(it->second));
   soft_.erase(it);
+  lastHandle_ = nullptr;
 }
 
 size_t OffscreenRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -179,6 +191,7 @@ TextureRef OffscreenRenderer::AtlasTexture(const SpriteAtlas& atlas) {
   soft->linear = true;  // as the atlas textures SDL makes
   const void* handle = soft.get();
   soft_[const_cast<void*>(handle)] = soft;
+  lastHandle_ = nullptr;
   ownAtlases_[handle] = OwnAtlas{soft, atlas.picture(), nullptr};
   atlasIds_[atlas.id()] = handle;
   return {const_cast<void*>(handle), soft->w, soft->h};
@@ -219,11 +232,7 @@ bool OffscreenRenderer::DrawOwn(TextureRef tex, const Vec2 posIn[4], const Vec2 
   const Rgba8 col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   if (col.a == 0) return true;
   const SoftTexture* st = nullptr;
-  if (tex) {
-    auto it = soft_.find(tex.handle);
-    if (it == soft_.end()) return false;
-    st = it->second.get();
-  }
+  if (tex && !(st = FindSoft(tex.handle))) return false;
   Vec2 pos[4] = {posIn[0], posIn[1], posIn[2], posIn[3]};
   Vec2 uv[4] = {uvIn[0], uvIn[1], uvIn[2], uvIn[3]};
   const bool uvUpright = uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;

@@ -62,6 +62,10 @@ class OffscreenRenderer : public SdlRenderer {
   std::unordered_map<const void*, OwnAtlas> ownAtlases_;
   PixelBox clip_;
   std::unordered_map<void*, std::shared_ptr<SoftTexture>> soft_;
+  // The last texture looked up in soft_: most quads of a frame draw from the one before's.
+  void* lastHandle_ = nullptr;
+  const SoftTexture* lastSoft_ = nullptr;
+  const SoftTexture* FindSoft(void* handle);
   // Let go of during a frame while drawing commands may still read them.
   std::vector<std::shared_ptr<SoftTexture>> retired_;
   struct StretchKey {

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -571,6 +572,9 @@ namespace {
 // Commands handed to the workers at a time: often enough that they keep up with recording,
 // seldom enough that they do not fight over the counter's cache line.
 constexpr size_t kPublishEvery = 32;
+// Strips per worker: a worker the system holds up stalls only its strip, and whoever is free
+// draws the rest.
+constexpr int kStripsPerBand = 4;
 }  // namespace
 
 void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
@@ -592,16 +596,26 @@ void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
   }
   const int n = pixels_ ? bands() : 1;
   if (n <= 1) return;  // drawn at Execute on this thread
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return remaining_ == 0; });  // the last job's workers are out
   while (static_cast<int>(workers_.size()) < n) {
     const int index = static_cast<int>(workers_.size());
     workers_.emplace_back([this, index] { WorkerLoop(index); });
+  }
+  const int strips = std::min(h_, n * kStripsPerBand);
+  if (static_cast<int>(strips_.size()) < strips) strips_ = std::vector<Strip>(static_cast<size_t>(strips));
+  for (int k = 0; k < strips; ++k) {
+    strips_[k].y0 = static_cast<int>(static_cast<int64_t>(h_) * k / strips);
+    strips_[k].y1 = static_cast<int>(static_cast<int64_t>(h_) * (k + 1) / strips);
+    strips_[k].done.store(0, std::memory_order_relaxed);
+    strips_[k].busy.store(false, std::memory_order_relaxed);
   }
   published_.store(0, std::memory_order_relaxed);
   skip_.store(0, std::memory_order_relaxed);
   closed_.store(false, std::memory_order_relaxed);
   jobCmds_ = cmds_.data();
   jobBands_ = n;
+  jobStrips_ = strips;
   remaining_ = n;
   ++job_;
   streaming_ = true;
@@ -626,8 +640,7 @@ void SoftRaster::Finish(bool draw) {
       cmds_.resize(published_.load(std::memory_order_relaxed));
     }
     Publish(true);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return remaining_ == 0; });
+    DrawStrips(jobCmds_, jobStrips_, 0);  // rather than wait, draw what is left
     streaming_ = false;
   } else if (draw && pixels_ && !cmds_.empty()) {
     DrawBand(0, h_);
@@ -637,14 +650,53 @@ void SoftRaster::Finish(bool draw) {
 
 void SoftRaster::Execute() { Finish(true); }
 
-void SoftRaster::Discard() { Finish(false); }
+void SoftRaster::Discard() {
+  Finish(false);
+  // Workers may still be looking for strips to draw; the picture may go once they are out.
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return remaining_ == 0; });
+}
 
-size_t SoftRaster::WaitForMore(size_t pos) {
-  // Recording hands out commands every few microseconds: spin a while before sleeping.
-  for (int spin = 0; spin < 4096; ++spin) {
-    const size_t n = published_.load(std::memory_order_acquire);
-    if (n > pos || closed_.load(std::memory_order_acquire)) return published_.load(std::memory_order_acquire);
-    _mm_pause();
+void SoftRaster::DrawStrips(const Cmd* cmds, int strips, int first) {
+  for (;;) {
+    // Closed first: the count read after it is the last one.
+    const bool closed = closed_.load(std::memory_order_acquire);
+    const size_t end = published_.load(std::memory_order_acquire);
+    bool finished = true, drew = false;
+    for (int i = 0; i < strips; ++i) {
+      Strip& st = strips_[(first + i) % strips];
+      if (st.done.load(std::memory_order_acquire) >= end) continue;
+      finished = false;
+      // Whoever takes a strip sees all its previous holders drew there.
+      if (st.busy.exchange(true, std::memory_order_acquire)) continue;
+      size_t pos = std::max(st.done.load(std::memory_order_relaxed), skip_.load(std::memory_order_relaxed));
+      for (; pos < end; ++pos) DrawCmd(cmds[pos], st.y0, st.y1);
+      st.done.store(std::max(pos, end), std::memory_order_release);
+      st.busy.store(false, std::memory_order_release);
+      drew = true;
+    }
+    if (closed && finished) return;
+    if (drew) continue;
+    if (closed)
+      std::this_thread::yield();  // others are finishing their strips: let them have the core
+    else
+      WaitForMore(end);
+  }
+}
+
+void SoftRaster::WaitForMore(size_t pos) {
+  // Recording hands out commands every few microseconds: spin a little, then give the core to
+  // whoever wants it (the recording thread, on a busy machine) for up to a millisecond, a whole
+  // frame's recording, rather than sleep and be woken late; then sleep.
+  const auto start = std::chrono::steady_clock::now();
+  for (int spin = 1;; ++spin) {
+    if (published_.load(std::memory_order_acquire) > pos || closed_.load(std::memory_order_acquire)) return;
+    if (spin < 256) {
+      _mm_pause();
+      continue;
+    }
+    std::this_thread::yield();
+    if (spin % 16 == 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1)) break;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   sleepers_.fetch_add(1, std::memory_order_seq_cst);
@@ -652,13 +704,12 @@ size_t SoftRaster::WaitForMore(size_t pos) {
     return published_.load(std::memory_order_seq_cst) > pos || closed_.load(std::memory_order_seq_cst);
   });
   sleepers_.fetch_sub(1, std::memory_order_relaxed);
-  return published_.load(std::memory_order_acquire);
 }
 
 void SoftRaster::WorkerLoop(int index) {
   uint64_t seen = 0;
   for (;;) {
-    int n = 0;
+    int n = 0, strips = 0;
     const Cmd* cmds = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -666,22 +717,15 @@ void SoftRaster::WorkerLoop(int index) {
       if (quit_) return;
       seen = job_;
       n = jobBands_;
+      strips = jobStrips_;
       cmds = jobCmds_;
     }
     if (index >= n) continue;
-    const int64_t h = h_;
-    const int y0 = static_cast<int>(h * index / n), y1 = static_cast<int>(h * (index + 1) / n);
-    // Every command in record order, as it is handed out, until the job is closed.
-    size_t pos = 0;
-    for (;;) {
-      const size_t end = WaitForMore(pos);
-      pos = std::max(pos, skip_.load(std::memory_order_relaxed));
-      for (; pos < end; ++pos) DrawCmd(cmds[pos], y0, y1);
-      if (closed_.load(std::memory_order_acquire) && pos >= published_.load(std::memory_order_acquire)) break;
-    }
+    // Starting at its own strips, so that each worker mostly keeps the same rows.
+    DrawStrips(cmds, strips, strips * index / n);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (--remaining_ == 0) done_.notify_one();
+      if (--remaining_ == 0) done_.notify_all();
     }
   }
 }

@@ -106,7 +106,8 @@ class SoftRaster {
   // Commands recorded and not yet fully drawn (workers may be drawing them).
   bool pending() const { return streaming_ || !cmds_.empty(); }
   void Execute();  // draws the recorded commands, waits for them, and forgets them
-  void Discard();  // forgets the recorded commands, waiting for workers to stop drawing them
+  // Forgets the recorded commands (workers may have drawn some) once no worker draws them.
+  void Discard();
 
  private:
   enum class Kind : uint8_t { Fill, Blit, Quad };
@@ -131,26 +132,37 @@ class SoftRaster {
   void DrawBlit(const Cmd& c, int y0, int y1) const;
   void DrawQuad(const Cmd& c, int y0, int y1) const;
   void WorkerLoop(int index);
-  // The number of commands of the job a worker may draw, once more than `pos` or the last.
-  size_t WaitForMore(size_t pos);
+  // Draws the job's strips, any not taken, until every one has drawn every command.
+  void DrawStrips(const Cmd* cmds, int strips, int first);
+  // Returns once more than `pos` commands are handed out or the job is closed.
+  void WaitForMore(size_t pos);
 
   uint32_t* pixels_ = nullptr;
   int w_ = 0, h_ = 0, pitch_ = 0;
   int bandsWanted_ = 0;
   std::vector<Cmd> cmds_;
 
-  // Workers: worker (index) draws band (index) of a job. A job starts at the first command
-  // recorded and ends at Execute; cmds_ is not reallocated meanwhile (it is full: Execute).
+  // Workers: a job starts at the first command recorded and ends at Execute, where the caller
+  // draws what is left with them; cmds_ is not reallocated meanwhile (when full: Execute). The
+  // picture is cut into strips of rows; a strip is drawn by one thread at a time, each command
+  // in turn, and whoever is free takes it.
+  struct alignas(64) Strip {
+    int y0 = 0, y1 = 0;
+    std::atomic<size_t> done{0};  // commands drawn
+    std::atomic<bool> busy{false};
+  };
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_, more_, done_;
   uint64_t job_ = 0;
-  int jobBands_ = 0, remaining_ = 0;
+  int jobBands_ = 0, jobStrips_ = 0;
+  int remaining_ = 0;  // workers still in the job
   const Cmd* jobCmds_ = nullptr;
   bool quit_ = false;
   bool streaming_ = false;  // a job is open (recorder's side)
-  // Commands workers may draw; those before skip_ are hidden by a later one; closed_: the job
-  // gets no more. sleepers_: workers waiting on more_.
+  std::vector<Strip> strips_;
+  // Commands handed out; those before skip_ are hidden by a later one; closed_: the job gets
+  // no more. sleepers_: workers waiting on more_.
   std::atomic<size_t> published_{0}, skip_{0};
   std::atomic<bool> closed_{false};
   std::atomic<int> sleepers_{0};
