@@ -149,6 +149,28 @@ TEST(SoftRaster, DrawingWhileRecordingKeepsTheRecordOrder) {
   for (int bands : {2, 3, 8}) EXPECT_TRUE(picture(bands) == one) << bands << " bands";
 }
 
+// A renderer let go of in the middle of a frame stops its workers before its picture goes.
+TEST(SoftRaster, RendererLetGoMidFrameStopsItsWorkersFirst) {
+  SDL_Surface* pic = RunsPicture(64, 40);
+  auto atlas = eng::SpriteAtlas::FromMemory("Test/runs", R"({"sprites": [{"name": "a", "x": 0, "y": 0, "w": 64, "h": 40}]})",
+                                            pic);
+  ASSERT_TRUE(atlas);
+  for (int frame = 0; frame < 3; ++frame) {
+    auto out = eng::OffscreenRenderer::Create(640, 480);
+    ASSERT_TRUE(out);
+    out->SetBands(4);
+    out->BeginFrame();
+    const eng::TextureRef tex = out->AtlasTexture(*atlas);
+    const eng::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 2000; ++k) {
+      const float x = static_cast<float>(k * 37 % 600), y = static_cast<float>(k * 23 % 440);
+      const eng::Vec2 pos[4] = {{x, y}, {x + 64, y}, {x + 64, y + 40}, {x, y + 40}};
+      out->DrawQuad(tex, pos, uv, {1, 1, 1, 0.5f});
+    }
+    EXPECT_EQ(out->stats().quads, 2000);
+  }
+}
+
 // The blends written out plainly, one channel at a time: straight alpha, shifts by 8 when
 // untinted, divisions by 255 when tinted (as SDL's blitters).
 uint32_t OverByHand(uint32_t d, uint32_t s, Rgba8 m, bool tinted) {
