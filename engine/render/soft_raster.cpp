@@ -240,16 +240,6 @@ void SoftTexture::FindRuns() {
   rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
 }
 
-SoftTexture::RunCursor SoftTexture::RunsFrom(int y, int x) const {
-  static const uint16_t kAllMixed = kMixed;
-  if (rowRuns_.empty()) return {&kAllMixed, &kAllMixed + 1, w};
-  const uint16_t* first = runs_.data() + rowRuns_[static_cast<size_t>(y)];
-  const uint16_t* last = runs_.data() + rowRuns_[static_cast<size_t>(y) + 1];
-  // The last run starting at or before x.
-  const uint16_t* it = std::upper_bound(first, last, x, [](int v, uint16_t r) { return v < (r >> 2); }) - 1;
-  return {it, last, w};
-}
-
 bool SoftTexture::Opaque(PixelBox src) const {
   src = src.Intersect({0, 0, w, h});
   if (src.empty()) return false;

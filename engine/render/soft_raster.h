@@ -6,6 +6,7 @@
 // whatever the number of bands. The workers draw what has been recorded while recording goes
 // on, so a frame costs little more than the longer of the two. SDL's own software blits of blended, tinted or scaled
 // pictures run through its generic per-pixel loops at several nanoseconds a pixel.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -57,7 +58,16 @@ struct SoftTexture {
     const uint16_t* last_;
     int w_;
   };
-  RunCursor RunsFrom(int y, int x) const;
+  RunCursor RunsFrom(int y, int x) const {
+    static constexpr uint16_t kAllMixed = kMixed;
+    if (rowRuns_.empty()) return {&kAllMixed, &kAllMixed + 1, w};
+    const uint16_t* first = runs_.data() + rowRuns_[static_cast<size_t>(y)];
+    const uint16_t* last = runs_.data() + rowRuns_[static_cast<size_t>(y) + 1];
+    // The last run starting at or before x: a plain scan of a short row beats a search.
+    if (last - first > 16) first = std::upper_bound(first, last, x, [](int v, uint16_t r) { return v < (r >> 2); }) - 1;
+    while (first + 1 < last && (first[1] >> 2) <= x) ++first;
+    return {first, last, w};
+  }
 
   // A copy of the surface's picture; null when the surface cannot be read. Without runs every
   // texel is blended (tests compare the two).
