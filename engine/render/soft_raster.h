@@ -1,11 +1,11 @@
 #pragma once
 // The offscreen back-end's own drawing: rectangle fills, upright blits (native size, scaled,
 // mirrored, tinted) and turned quads, blended straight-alpha "over" into an ARGB8888 picture.
-// Commands are recorded during the frame and drawn in horizontal bands, one per worker; every
-// band runs every command in record order clipped to its own rows, so the picture is the same
-// whatever the number of bands. The workers draw what has been recorded while recording goes
-// on, so a frame costs little more than the longer of the two. SDL's own software blits of blended, tinted or scaled
-// pictures run through its generic per-pixel loops at several nanoseconds a pixel.
+// Commands are recorded during the frame and drawn in horizontal strips of rows by workers (one
+// a band) while recording goes on; every strip runs every command in record order clipped to
+// its own rows, so the picture is the same whatever the number of bands. SDL's own software
+// blits of blended, tinted or scaled pictures run through its generic per-pixel loops at
+// several nanoseconds a pixel.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
