@@ -245,11 +245,12 @@ TEST_F(ListTest, TheFightersProjectileAsksTheList) {
     eng::World::BuildScope scope(h->world());
     j = h->world().CreateObject("J")->AddScript<fight::Jang>();
   }
+  j->gameObject()->localPosition = {105, -60, 0};  // its box: 95..115 by -70..-50
   j->m_iBADAKY = -105;
+  j->m_fLifeTime = 1;
   j->m_bJangLife = true;
-  ASSERT_TRUE(fight::Jang::s_hitTest);
-  EXPECT_TRUE(fight::Jang::s_hitTest(95, -70, 115, -50, 1, 4, *j));
-  EXPECT_EQ(a->m_iHP, 96);
+  j->FixedUpdate();
+  EXPECT_EQ(a->m_iHP, 100 - fight::Jang::kDefaultDamage);
   EXPECT_FALSE(j->m_bJangLife);
 }
 
