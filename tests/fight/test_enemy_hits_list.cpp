@@ -16,23 +16,7 @@ class ListTest : public HitTest {
     // Pools whose copies are real enemies (8..21) and shadows (22), as the fight scene has.
     eng::World& w = h->world();
     eng::World::BuildScope scope(w);
-    auto* pool = w.CreateObject("Pools")->AddScript<eng::ObjectPool>();
-    for (int i = 0; i < PManager::kPoolCount; ++i) {
-      const std::string name = "Q" + std::to_string(i);
-      pool->AddPool({name, [i, name](eng::World& w, eng::GameObject* parent) {
-                       eng::GameObject* o = w.CreateObject(name, parent);
-                       if (i == PManager::kPoolEnemyShadow) o->AddScript<fight::Shadow>()->idName = name;
-                       if (i >= PManager::kPoolEnemy0 && i < PManager::kPoolEnemy0 + PManager::kEnemyKinds) {
-                         auto* en = o->AddScript<Enemy>();
-                         en->idName = name;
-                         eng::GameObject* s = w.CreateObject("Sprite", o);
-                         auto* v = s->AddScript<fight::UserAni>();
-                         v->m_pSpr = s->AddScript<eng::SpriteRenderer>();
-                         en->m_pSpr = v;
-                       }
-                       return o;
-                     }});
-    }
+    eng::ObjectPool* pool = fightkit::AddPools(w, "Pools", "Q", true);
     PManager::Instance()->m_pPool = pool;
   }
   Enemy* Add(int kind, int x = 100, int y = -105, int hp = 100) { return em->AddEnemy(kind, x, y, hp, 1, 0, 2, 0); }
