@@ -99,9 +99,9 @@ class Input {
   void KeyDownEvent(KeyCode k);
   void KeyUpEvent(KeyCode k);
   void PointerMoveEvent(Vec2 p) { pointer_ = p; }
-  void PadAxisEvent(int axis, float value);  // 0 left x, 1 left y (down positive, as SDL)
+  void PadAxisEvent(int axis, float value);     // 0 left x, 1 left y (down positive, as SDL)
   void PadTriggerEvent(KeyCode k, float pull);  // a trigger's key from its pull, 0..1
-  void ReleaseAll();                         // focus lost: nothing stays held
+  void ReleaseAll();                            // focus lost: nothing stays held
 
   // Makes the events since the last call the current frame's snapshot.
   void NewFrame();
