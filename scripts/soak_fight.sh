@@ -7,10 +7,11 @@
 #   - it stalls: the fighter alive in the fight, yet no kill, stage or wave changes over
 #     --stall frames or more;
 #   - the fighter or an enemy stands outside sane bounds (or a position is not a number);
-#   - the fighter's HP is outside 0..max, or an enemy still fighting has HP below 0.
+#   - the fighter's HP is outside 0..max, or an enemy stands or walks with HP below 0 (one
+#     that is beaten falls at once; below 0 it only lies, dying).
 #
 #   scripts/soak_fight.sh [options] [RUNS] [FRAMES]
-#     RUNS     runs in all, default 6; run i plays combination i (cycling) with seed BASE+i
+#     RUNS     runs in all, default 12; run i plays combination i (cycling) with seed BASE+i
 #     FRAMES   frames of the longest sample, default 1800 (30 s of play)
 #   options:
 #     --game PATH        the game, default build/dev/app/brawler (build/asan/... for sanitisers)
@@ -49,7 +50,7 @@ while [ $# -gt 0 ]; do
     *) positional+=("$1"); shift ;;
   esac
 done
-runs=${positional[0]:-6}
+runs=${positional[0]:-12}
 frames=${positional[1]:-1800}
 for n in "$runs" "$frames" "$jobs" "$samples" "$stall" "$seed0" "$watchdog"; do
   case $n in '' | *[!0-9]*) echo "soak_fight: '$n' is not a whole number" >&2; exit 2 ;; esac
@@ -70,11 +71,12 @@ fi
 mkdir -p "$out"
 out=$(realpath "$out")
 
-# Every combination once, in a fixed order.
+# Every combination once, in a fixed order: scenes and fighters first, so a few runs already
+# cover both scenes and every fighter.
 combos=()
-for sc in $scenes; do
+for d in $difficulties; do
   for f in $fighters; do
-    for d in $difficulties; do combos+=("$sc $f $d"); done
+    for sc in $scenes; do combos+=("$sc $f $d"); done
   done
 done
 
@@ -143,6 +145,8 @@ for line in open(os.path.join(run, "exits")):
                 faults.append(f"frames {n}: enemy kind {e.get('kind')} {key} {e.get(key)} out of bounds")
         if not number(e.get("hp")):
             faults.append(f"frames {n}: enemy kind {e.get('kind')} HP {e.get('hp')} is not a number")
+        elif e["hp"] < 0 and e.get("action") in (0, 1):
+            faults.append(f"frames {n}: enemy kind {e.get('kind')} stands with HP {e['hp']}")
     alive = r.get("enemies_alive", 0)
     if alive > len(r.get("enemies", [])):
         faults.append(f"frames {n}: {alive} enemies alive but {len(r['enemies'])} listed")
