@@ -98,6 +98,7 @@ void BackGround::SetStage(int stage) {
   m_bStageClearCheck = true;
   m_bGameOver = true;
   m_bScrollStop = false;
+  m_fStopReachX = kNoReach;
   m_iStageCount = 0;
   // Each stage looks at its own first screen afresh, so its first stop always fires.
   m_iSaveStageCount = -1;
@@ -228,7 +229,8 @@ void BackGround::ProcBackGround() {
     eng::Vec3 w = cam->position();
     if (w.x < m_fLimitX1) w.x = m_fLimitX1;
     if (m_bScrollStop) {
-      if (w.x > m_fLimitX1 + kLookBack) w.x = m_fLimitX1 + kLookBack;
+      const float stopRight = std::max(m_fLimitX1 + kLookBack, m_fStopReachX);
+      if (w.x > stopRight) w.x = stopRight;
       EnemyManager* em = EnemyManager::Instance();
       if (!em || em->IsEnemy()) {
         if (GameManager* gm = GameManager::Instance()) gm->InitGo(true);
@@ -252,6 +254,7 @@ void BackGround::CheckScrollStop() {
   if (stop != 1) return;
   stop = 0;
   m_bScrollStop = true;
+  m_fStopReachX = BossReach(m_iStageCount);
   core::Global* g = core::Global::Instance();
   const core::StageInfo* info = g ? g->GetStageInfo(m_iStage) : nullptr;
   if (!info) return;
@@ -321,6 +324,27 @@ bool BackGround::BossFighting() const {
     if (en && en->m_bBoss && en->m_cLife == 1 && en->m_iHP > 0) return true;
   }
   return false;
+}
+
+// A stop fires as the camera enters its screen, 200 short of the screen's middle, and holds it
+// there: a boss standing in the middle of the screen would be fought at the view's edge, half
+// out of sight. The stop lets the camera come up to a live boss on its screen (or past it, on
+// the last screen) instead; without one the stop holds as before.
+float BackGround::BossReach(int screen) const {
+  float reach = kNoReach;
+  EnemyManager* em = EnemyManager::Instance();
+  if (!em) return reach;
+  const float left = static_cast<float>(screen) * kScreenWidth - kScreenWidth / 2;
+  const float right = left + kScreenWidth;
+  const bool last = screen + 1 >= m_iStageLast;
+  for (const auto& e : em->EnemyList) {
+    const Enemy* en = e.get();
+    if (!en || !en->m_bBoss || (en->m_cLife != 1 && en->m_cLife != 5) || en->m_iHP <= 0) continue;
+    const float x = en->gameObject()->position().x;
+    if (x < left || (x > right && !last)) continue;
+    reach = std::max(reach, std::min(x, m_fLimitX2));
+  }
+  return reach;
 }
 
 void BackGround::SpawnGroup(int wait) {

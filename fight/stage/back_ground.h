@@ -8,6 +8,7 @@
 // A table the setting tool can write is read defensively: slot values that could hold a stage
 // for ever are read as the nearest value that cannot, each with one log line.
 #include <array>
+#include <limits>
 
 #include "core/stage_info.h"
 #include "engine/object.h"
@@ -31,6 +32,7 @@ class BackGround : public eng::Script {
   // How far past the right camera limit a waiting enemy may stand and still be reached by the
   // fighter (who walks up to 200 beyond the camera).
   static constexpr int kReachBeyondLimit = 150;
+  static constexpr float kNoReach = std::numeric_limits<float>::lowest();
   static constexpr const char* kArcadeStageTable = "Area0_0";
   static constexpr const char* kArcadeObjectTable = "Object0";
 
@@ -58,6 +60,10 @@ class BackGround : public eng::Script {
   // This stage's stop flags, copied from its row at set-up: the shared table stays as loaded,
   // so a replayed stage fires its stops again.
   std::array<int, core::MAX_SCREEN> m_iStageStop{};
+  // How far right the camera may go while a stop is in force, beyond the usual 100 past the
+  // left limit: up to the boss of a stop whose screen holds one (never past the right limit),
+  // so the boss is fought in view and not at the view's edge. Set each time a stop fires.
+  float m_fStopReachX = kNoReach;
   bool m_bAllClearDone = false;  // the all-clear step has run (it must run once)
   bool m_bArcade = false;        // set by the arcade start; survival never reads the tables
 
@@ -97,6 +103,7 @@ class BackGround : public eng::Script {
   void SpawnGroup(int wait);
   void SpawnSlot(const Slot& s, int x, int wait);
   bool BossFighting() const;
+  float BossReach(int screen) const;
   eng::Routine GameOverRoutine();
 };
 

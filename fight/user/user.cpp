@@ -309,27 +309,28 @@ void User::ProcMove() {
     m_iAniNumber = ani;
     m_pAni->PlayLoop(ani);
   };
-  // A step toward a blocked side is not taken.
-  auto move = [this](float dx, float dy, bool blocked) {
-    if (blocked) return;
-    AddX(dx);
-    AddY(dy);
+  // A step toward a blocked side is not taken (rather than taken and undone, which would not
+  // bring a float back exactly). Each axis has its own block, so a diagonal walk into a prop's
+  // side slides along it.
+  auto move = [this](float dx, bool blockedX, float dy, bool blockedY) {
+    if (!blockedX) AddX(dx);
+    if (!blockedY) AddY(dy);
   };
   switch (m_iMove) {
     case kStand: loop(0); break;
-    case kWalkLt: loop(1); move(-walk, 0, m_bObjectRt); break;
-    case kWalkRt: loop(1); move(walk, 0, m_bObjectLt); break;
+    case kWalkLt: loop(1); move(-walk, m_bObjectRt, 0, false); break;
+    case kWalkRt: loop(1); move(walk, m_bObjectLt, 0, false); break;
     case kRunLt:
     case kRunRt:
       loop(4);
       if (m_iMove == kRunLt)
-        move(-run, 0, m_bObjectRt);
+        move(-run, m_bObjectRt, 0, false);
       else
-        move(run, 0, m_bObjectLt);
+        move(run, m_bObjectLt, 0, false);
       if (g->CheckUpKey(false))
-        move(0, Speed(2.5f, 3), m_bObjectDn);
+        move(0, false, Speed(2.5f, 3), m_bObjectDn);
       else if (g->CheckDnKey(false))
-        move(0, -Speed(2.5f, 3), m_bObjectUp);
+        move(0, false, -Speed(2.5f, 3), m_bObjectUp);
       break;
     case kJump:
       ProcJump();
@@ -344,12 +345,12 @@ void User::ProcMove() {
     case kGuard: loop(23); break;
     case kAttack: ProcAttack(); break;
     case kDamage: ProcDamage(); break;
-    case kWalkUpLt: loop(1); move(-walk, depth, m_bObjectDn || m_bObjectRt); break;
-    case kWalkUp: loop(1); move(0, depth, m_bObjectDn); break;
-    case kWalkUpRt: loop(1); move(walk, depth, m_bObjectDn || m_bObjectLt); break;
-    case kWalkDnLt: loop(1); move(-walk, -depth, m_bObjectUp || m_bObjectRt); break;
-    case kWalkDn: loop(1); move(0, -depth, m_bObjectUp); break;
-    case kWalkDnRt: loop(1); move(walk, -depth, m_bObjectUp || m_bObjectLt); break;
+    case kWalkUpLt: loop(1); move(-walk, m_bObjectRt, depth, m_bObjectDn); break;
+    case kWalkUp: loop(1); move(0, false, depth, m_bObjectDn); break;
+    case kWalkUpRt: loop(1); move(walk, m_bObjectLt, depth, m_bObjectDn); break;
+    case kWalkDnLt: loop(1); move(-walk, m_bObjectRt, -depth, m_bObjectUp); break;
+    case kWalkDn: loop(1); move(0, false, -depth, m_bObjectUp); break;
+    case kWalkDnRt: loop(1); move(walk, m_bObjectLt, -depth, m_bObjectUp); break;
     case kDashThrough:
       loop(3);
       ProcDashSpeed();

@@ -98,13 +98,15 @@ TEST_F(UserTest, SpeedsByFighterAndStateWithEachBlock) {
         u->m_bObjectRt = f == Rt;
         u->SetMove(d.state);
         Steps(1);
-        // Rt blocks going left, Lt going right, Up going down, Dn going up; a diagonal is one move.
-        const bool blocked = (d.sx < 0 && f == Rt) || (d.sx > 0 && f == Lt) || (d.sy < 0 && f == Up) ||
-                             (d.sy > 0 && f == Dn);
-        const float dx = blocked ? 0 : d.sx * (d.run ? run : walk);
-        const float dy = blocked ? 0 : d.sy * depth;
-        EXPECT_FLOAT_EQ(X(), dx);
-        EXPECT_FLOAT_EQ(Y(), -100 + dy);
+        // Rt blocks going left, Lt going right, Up going down, Dn going up. Each axis of a
+        // diagonal has its own block, so the free one still moves (sliding along a prop), and
+        // the blocked one stays exactly where it was.
+        const bool blockedX = (d.sx < 0 && f == Rt) || (d.sx > 0 && f == Lt);
+        const bool blockedY = (d.sy < 0 && f == Up) || (d.sy > 0 && f == Dn);
+        const float dx = blockedX ? 0 : d.sx * (d.run ? run : walk);
+        const float dy = blockedY ? 0 : d.sy * depth;
+        EXPECT_EQ(X(), dx);
+        EXPECT_EQ(Y(), -100 + dy);
       }
     }
     // A run drifts in depth while up or down is held; the drift has its own block.
