@@ -5,7 +5,7 @@
 # is written at the end of a run) and is flagged when
 #   - the game exits non-zero, hangs past the watchdog or a sanitiser reports anything;
 #   - it stalls: the fighter alive in the fight, yet no kill, stage or wave changes over
-#     --stall frames or more;
+#     --stall frames or more, nor the HP the enemies have left;
 #   - the fighter or an enemy stands outside sane bounds (or a position is not a number);
 #   - the fighter's HP is outside 0..max, or an enemy stands or walks with HP below 0 (one
 #     that is beaten falls at once; below 0 it only lies, dying).
@@ -151,12 +151,14 @@ for line in open(os.path.join(run, "exits")):
     if alive > len(r.get("enemies", [])):
         faults.append(f"frames {n}: {alive} enemies alive but {len(r['enemies'])} listed")
 
-# A soft lock: in the fight with the fighter alive, and no kill, stage or wave for `stall` frames.
+# A soft lock: in the fight with the fighter alive, and no kill, stage or wave for `stall` frames,
+# nor any change in the HP the enemies have left (a long boss fight is progress too).
 def state(r):
     u = r.get("fighter")
     if r.get("scene") not in ("Game", "Survival") or not u or not number(u.get("hp")) or u["hp"] <= 0:
         return None
-    return (r.get("kills"), r.get("stage"), r.get("wave"))
+    left = sum(e["hp"] for e in r.get("enemies", []) if number(e.get("hp")))
+    return (r.get("kills"), r.get("stage"), r.get("wave"), left)
 
 since = None  # (frame, state) the current stretch began at
 for n, r in samples:
