@@ -17,7 +17,7 @@
 #     --game PATH        the game, default build/dev/app/brawler (build/asan/... for sanitisers)
 #     --jobs N           processes at once, default 4
 #     --samples K        frame counts per run, evenly up to FRAMES, default 3
-#     --stall N          frames without progress that make a soft lock, default 1800
+#     --stall N          frames without progress that make a soft lock, default 1200
 #     --fighters "..."   default "0 1 2"
 #     --difficulties ".." default "1 2 3 4" (1 very hard .. 4 easy; survival plays at 1 anyway)
 #     --scenes "..."     default "Game Survival"
@@ -30,7 +30,7 @@
 set -u
 
 game=build/dev/app/brawler
-jobs=4 samples=3 stall=1800 seed0=1 watchdog=600 out=
+jobs=4 samples=3 stall=1200 seed0=1 watchdog=600 out=
 fighters="0 1 2" difficulties="1 2 3 4" scenes="Game Survival"
 positional=()
 while [ $# -gt 0 ]; do
