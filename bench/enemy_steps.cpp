@@ -13,23 +13,18 @@
 
 #include "core/game_main.h"
 #include "core/global.h"
-#include "engine/file_io.h"
 #include "engine/log.h"
-#include "engine/pool.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "fight/anim/anim_writer.h"
-#include "fight/anim/user_ani.h"
 #include "fight/enemy/enemy.h"
-#include "fight/jang/enemy_jang.h"
 #include "fight/play/play_manager.h"
 #include "fight/pool/p_manager.h"
-#include "fight/pool/shadow.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
+#include "support/fight_kit.h"
 
 namespace {
 
@@ -37,7 +32,7 @@ constexpr int kEnemies = 30;
 constexpr int kSteps = 1000;
 constexpr int kSeqs = 23, kRows = 30, kFrames = 4;
 
-void WriteResources(const std::filesystem::path& root) {
+bool WriteResources(const std::filesystem::path& root) {
   fight::AniSpec ani(kSeqs, kFrames);
   for (int q = 0; q < kSeqs; ++q) {
     for (int f = 0; f < kFrames; ++f) ani.Cell(q, f) = fight::AniCell{q * kFrames + f, 0, 0, 0, 2};
@@ -46,21 +41,19 @@ void WriteResources(const std::filesystem::path& root) {
   fight::ColSpec col(kRows, kFrames);
   for (int r = 2; r <= 5; ++r)
     for (int f = 1; f < kFrames; ++f) col.Box(r, f) = fight::ColRecord{1 + (r + f) % 4, 0, -60, 60, -10, "0"};
-  const auto a = fight::WriteFrameAni(ani);
-  const auto c = fight::WriteColTable(col);
-  for (int k = 0; k < fight::Enemy::kKindCount; ++k) {
-    const std::filesystem::path p = root / fight::Enemy::AniPath(k);
-    std::filesystem::create_directories(p.parent_path());
-    eng::WriteFileAtomic(p, std::string(a.begin(), a.end()));
-    eng::WriteFileAtomic(p.string() + "_col", std::string(c.begin(), c.end()));
-  }
+  for (int k = 0; k < fight::Enemy::kKindCount; ++k)
+    if (!fightkit::WriteEnemyKind(root, k, ani, col)) return false;
+  return true;
 }
 
 void BM_EnemySteps(benchmark::State& state) {
   eng::SetLogSink([](eng::LogLevel, std::string_view) {});
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("brawler-bench-enemy-" + std::to_string(::getpid()));
-  WriteResources(root);
+  if (!WriteResources(root)) {
+    state.SkipWithError("cannot write the enemies' resources to the temporary folder");
+    return;
+  }
   const std::filesystem::path previousRoot = eng::Resources::Root();
   eng::Resources::SetRoot(root);
   eng::Prefs::SetShared(std::make_shared<eng::Prefs>());
@@ -75,37 +68,11 @@ void BM_EnemySteps(benchmark::State& state) {
       eng::World::BuildScope scope(world);
       eng::GameObject* cam = world.CreateObject("Camera");
       world.CreateObject("BackGround")->AddScript<fight::BackGround>()->m_pCamera = cam;
-      eng::GameObject* pools = world.CreateObject("PManager");
-      auto* pool = pools->AddScript<eng::ObjectPool>();
-      for (int i = 0; i < fight::PManager::kPoolCount; ++i) {
-        const std::string name = "P" + std::to_string(i);
-        pool->AddPool({name, [i, name](eng::World& w, eng::GameObject* parent) {
-                         eng::GameObject* o = w.CreateObject(name, parent);
-                         if (i == fight::PManager::kPoolEnemyShadow) o->AddScript<fight::Shadow>()->idName = name;
-                         if (i >= fight::PManager::kPoolKnife && i <= fight::PManager::kPoolBomb)
-                           o->AddScript<fight::EnemyJang>()->idName = name;
-                         return o;
-                       }});
-      }
-      pools->AddScript<fight::PManager>();
+      fightkit::AddPools(world, "PManager", "P")->gameObject()->AddScript<fight::PManager>();
       auto* pm = world.CreateObject("PlayManager")->AddScript<fight::PlayManager>();
-      eng::GameObject* f = world.CreateObject("Fighter");
-      u = f->AddScript<fight::User>();
-      eng::GameObject* fs = world.CreateObject("Sprite", f);
-      auto* fv = fs->AddScript<fight::UserAni>();
-      fv->m_pSpr = fs->AddScript<eng::SpriteRenderer>();
-      u->m_pUserSpr = fv;
+      u = fightkit::MakeFighter(world);
       pm->m_sMyUser = u;
-      for (int i = 0; i < kEnemies; ++i) {
-        eng::GameObject* o = world.CreateObject("Enemy");
-        auto* e = o->AddScript<fight::Enemy>();
-        e->idName = "Enemy";
-        eng::GameObject* s = world.CreateObject("Sprite", o);
-        auto* v = s->AddScript<fight::UserAni>();
-        v->m_pSpr = s->AddScript<eng::SpriteRenderer>();
-        e->m_pSpr = v;
-        enemies.push_back(e);
-      }
+      for (int i = 0; i < kEnemies; ++i) enemies.push_back(fightkit::MakeEnemy(world, "Enemy"));
     }
     u->SetInfo(0, -105, -2, 1, 0, 1, 0);
     u->m_fHP = 1e6f;

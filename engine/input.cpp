@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
@@ -38,6 +39,38 @@ constexpr KeyPair kTable[] = {
     {KeyCode::RightAlt, SDLK_RALT},      {KeyCode::LeftAlt, SDLK_LALT},
 };
 
+// The one table from a game controller's buttons and triggers to the game's key numbers.
+struct PadPair {
+  bool trigger;  // sdl is an axis, not a button
+  int sdl;
+  KeyCode key;
+};
+constexpr PadPair kPadTable[] = {
+    {false, SDL_CONTROLLER_BUTTON_A, pad::kSouth},
+    {false, SDL_CONTROLLER_BUTTON_B, pad::kEast},
+    {false, SDL_CONTROLLER_BUTTON_X, pad::kWest},
+    {false, SDL_CONTROLLER_BUTTON_Y, pad::kNorth},
+    {false, SDL_CONTROLLER_BUTTON_BACK, pad::kBack},
+    {false, SDL_CONTROLLER_BUTTON_GUIDE, pad::kGuide},
+    {false, SDL_CONTROLLER_BUTTON_START, pad::kStart},
+    {false, SDL_CONTROLLER_BUTTON_LEFTSTICK, pad::kLeftStick},
+    {false, SDL_CONTROLLER_BUTTON_RIGHTSTICK, pad::kRightStick},
+    {false, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, pad::kLeftShoulder},
+    {false, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, pad::kRightShoulder},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UpArrow},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
+    {false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::RightArrow},
+    {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, pad::kLeftTrigger},
+    {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, pad::kRightTrigger},
+};
+
+KeyCode FromPad(bool trigger, int sdl) {
+  for (const auto& p : kPadTable)
+    if (p.trigger == trigger && p.sdl == sdl) return p.key;
+  return KeyCode::None;
+}
+
 bool IsAsciiKey(int v) {
   return v == 8 || v == 9 || v == 13 || v == 27 || v == 32 || v == 127 || (v >= 48 && v <= 57) ||
          (v >= 97 && v <= 122);
@@ -60,6 +93,9 @@ KeyCode FromSdlKey(int32_t sdl) {
   return KeyCode::None;
 }
 
+KeyCode FromSdlPadButton(int sdlButton) { return FromPad(false, sdlButton); }
+KeyCode FromSdlPadTrigger(int sdlAxis) { return FromPad(true, sdlAxis); }
+
 void Input::KeyDownEvent(KeyCode k) {
   if (k == KeyCode::None) return;
   if (!heldNow_.count(k)) downEvents_.insert(k);
@@ -80,6 +116,15 @@ void Input::PadAxisEvent(int axis, float value) {
   if (axis < 0 || axis > 1) return;
   // A small dead zone so a resting stick does not walk the fighter.
   pad_[axis] = std::fabs(value) < 0.25f ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::PadTriggerEvent(KeyCode k, float pull) {
+  // Pressed half way, let go a little below that: a finger resting near the point does not
+  // press it again and again.
+  if (pull >= 0.5f)
+    KeyDownEvent(k);
+  else if (pull < 0.3f)
+    KeyUpEvent(k);
 }
 
 void Input::NewFrame() {

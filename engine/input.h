@@ -43,14 +43,37 @@ enum class KeyCode : int {
   Mouse0 = 323,
   Mouse1 = 324,
   Mouse2 = 325,
-  // Game controller buttons, so a pad can be bound in the same tables.
+  // Game controller buttons, so a pad can be bound in the same tables (names below).
   JoystickButton0 = 330, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
   JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+  JoystickButton10, JoystickButton11, JoystickButton12,
 };
+
+// The pad's buttons by where they sit on a standard controller (the face buttons by compass
+// point: south is A on most pads, west X). The triggers count as buttons once pulled half way.
+namespace pad {
+inline constexpr KeyCode kSouth = KeyCode::JoystickButton0;
+inline constexpr KeyCode kEast = KeyCode::JoystickButton1;
+inline constexpr KeyCode kWest = KeyCode::JoystickButton2;
+inline constexpr KeyCode kNorth = KeyCode::JoystickButton3;
+inline constexpr KeyCode kBack = KeyCode::JoystickButton4;
+inline constexpr KeyCode kGuide = KeyCode::JoystickButton5;
+inline constexpr KeyCode kStart = KeyCode::JoystickButton6;
+inline constexpr KeyCode kLeftStick = KeyCode::JoystickButton7;
+inline constexpr KeyCode kRightStick = KeyCode::JoystickButton8;
+inline constexpr KeyCode kLeftShoulder = KeyCode::JoystickButton9;
+inline constexpr KeyCode kRightShoulder = KeyCode::JoystickButton10;
+inline constexpr KeyCode kLeftTrigger = KeyCode::JoystickButton11;
+inline constexpr KeyCode kRightTrigger = KeyCode::JoystickButton12;
+}  // namespace pad
 
 // The SDL keycode for a key number, 0 when it has none; and back (KeyCode::None when unknown).
 int32_t ToSdlKey(KeyCode key);
 KeyCode FromSdlKey(int32_t sdlKey);
+// The key number of an SDL game-controller button (the d-pad gives the arrow keys) or trigger
+// axis; KeyCode::None for one the game has no number for (the sticks are axes, not keys).
+KeyCode FromSdlPadButton(int sdlButton);
+KeyCode FromSdlPadTrigger(int sdlAxis);
 
 class Input {
  public:
@@ -76,8 +99,9 @@ class Input {
   void KeyDownEvent(KeyCode k);
   void KeyUpEvent(KeyCode k);
   void PointerMoveEvent(Vec2 p) { pointer_ = p; }
-  void PadAxisEvent(int axis, float value);  // 0 left x, 1 left y (down positive, as SDL)
-  void ReleaseAll();                         // focus lost: nothing stays held
+  void PadAxisEvent(int axis, float value);     // 0 left x, 1 left y (down positive, as SDL)
+  void PadTriggerEvent(KeyCode k, float pull);  // a trigger's key from its pull, 0..1
+  void ReleaseAll();                            // focus lost: nothing stays held
 
   // Makes the events since the last call the current frame's snapshot.
   void NewFrame();

@@ -187,29 +187,15 @@ void Platform::PumpEvents() {
           LogInfo("game controller disconnected");
         }
         break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) in.PadAxisEvent(0, e.caxis.value / 32767.0f);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) in.PadAxisEvent(1, e.caxis.value / 32767.0f);
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        // The d-pad drives the arrow keys; the face buttons are pad buttons 0..9.
-        KeyCode k = KeyCode::None;
-        switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_DPAD_UP: k = KeyCode::UpArrow; break;
-          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = KeyCode::DownArrow; break;
-          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = KeyCode::LeftArrow; break;
-          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = KeyCode::RightArrow; break;
-          default:
-            if (e.cbutton.button <= 9)
-              k = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + e.cbutton.button);
-        }
-        if (e.type == SDL_CONTROLLERBUTTONDOWN)
-          in.KeyDownEvent(k);
-        else
-          in.KeyUpEvent(k);
+      case SDL_CONTROLLERAXISMOTION: {
+        const float v = e.caxis.value / 32767.0f;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) in.PadAxisEvent(0, v);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) in.PadAxisEvent(1, v);
+        if (KeyCode k = FromSdlPadTrigger(e.caxis.axis); k != KeyCode::None) in.PadTriggerEvent(k, v);
         break;
       }
+      case SDL_CONTROLLERBUTTONDOWN: in.KeyDownEvent(FromSdlPadButton(e.cbutton.button)); break;
+      case SDL_CONTROLLERBUTTONUP: in.KeyUpEvent(FromSdlPadButton(e.cbutton.button)); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;

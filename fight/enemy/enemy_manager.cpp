@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "fight/enemy/enemy.h"
-#include "fight/jang/jang.h"
 #include "fight/pool/p_manager.h"
 #include "fight/stage/back_ground.h"
 #include "fight/user/user.h"
@@ -54,12 +53,6 @@ EnemyManager* EnemyManager::Instance() { return eng::Registered<EnemyManager>();
 void EnemyManager::Awake() {
   if (!eng::RegisterInScene(this)) return;
   gameObject()->name = "EnemyManager";
-  // The fighter's projectiles ask the list of whichever scene is loaded, so a scene change
-  // never leaves them asking a list that is gone.
-  Jang::s_hitTest = [](int x1, int y1, int x2, int y2, int kind, int damage, Jang& j) {
-    EnemyManager* em = EnemyManager::Instance();
-    return em && em->CheckEnemyJang(x1, y1, x2, y2, kind, damage, &j);
-  };
 }
 
 template <class F>

@@ -65,18 +65,30 @@ void GameManager::Update() {
 }
 
 void GameManager::ProcShortcutKeys() {
-  // The desktop's keys for the on-screen pause and skill buttons, once the mode has started.
+  // The desktop's keys and the pad's buttons for the on-screen pause and skill buttons, once
+  // the mode has started.
   if (!m_pGameUI || !m_pGameUI->activeSelf()) return;
   const eng::Input& in = world().input();
-  if (in.GetKeyDown(eng::KeyCode::P)) {
+  struct Shortcut {
+    eng::KeyCode key, pad;
+  };
+  static constexpr Shortcut kPause{eng::KeyCode::P, eng::pad::kStart};
+  static constexpr Shortcut kSkills[] = {{eng::KeyCode::Alpha1, eng::pad::kLeftShoulder},
+                                         {eng::KeyCode::Alpha2, eng::pad::kRightShoulder},
+                                         {eng::KeyCode::Alpha3, eng::pad::kRightTrigger}};
+  auto pressed = [&in](const Shortcut& s) { return in.GetKeyDown(s.key) || in.GetKeyDown(s.pad); };
+  // Start is also a level-up popup's OK, as Return is; that press leaves the pause alone.
+  LevelUpProcess* lv = LevelUpProcess::Instance();
+  if (lv && lv->IsPopupOpen() && in.GetKeyDown(kPause.pad)) {
+    lv->OnClickOk();
+  } else if (pressed(kPause)) {
     if (IsPaused())
       OnClickPlayButton();
     else
       OnClickPauseButton();
   }
-  static constexpr eng::KeyCode kSkillKeys[] = {eng::KeyCode::Alpha1, eng::KeyCode::Alpha2, eng::KeyCode::Alpha3};
   for (int k = 0; k < 3; ++k)
-    if (in.GetKeyDown(kSkillKeys[k])) ButtonS(k);
+    if (pressed(kSkills[k])) ButtonS(k);
 }
 
 void GameManager::ShowGameUI() { ShowObject(m_pGameUI, true); }

@@ -5,11 +5,10 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/pool/p_manager.h"
 
 namespace fight {
-
-Jang::HitTest Jang::s_hitTest;
 
 void Jang::SetJang(int userIndex, int characterType, float speedX, float speedY, int ground, int dir,
                    float lifeTime) {
@@ -47,9 +46,11 @@ void Jang::FixedUpdate() {
   m_fLifeTime -= world().time().fixedDeltaTime;
   if (m_fLifeTime <= 0) m_bJangLife = false;
 
-  if (live && s_hitTest) {
+  // The list of whichever scene is loaded is asked; with none, nothing is there to hit.
+  EnemyManager* em = live ? EnemyManager::Instance() : nullptr;
+  if (em) {
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    if (s_hitTest(x - kHalfBox, y - kHalfBox, x + kHalfBox, y + kHalfBox, kHitKind, m_iDamage, *this))
+    if (em->CheckEnemyJang(x - kHalfBox, y - kHalfBox, x + kHalfBox, y + kHalfBox, kHitKind, m_iDamage, this))
       m_bJangLife = false;
   }
   m_fPX = p.x;

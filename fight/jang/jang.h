@@ -3,7 +3,6 @@
 // step, asks the enemy list every step whether it hits, and runs out after its lifetime. Once
 // it has hit or run out its live flag is clear and it tests nothing more; the battle loop takes
 // it off its list and hands it back to its pool.
-#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -31,11 +30,6 @@ class Jang : public eng::Script, public eng::PoolHooks {
   // Damage of the hit: the thrower's projectile power when it has one (set by the battle loop
   // after SetJang), else kDefaultDamage.
   int m_iDamage = kDefaultDamage;
-
-  // The enemy list's answer to a projectile's box: true when an enemy took the hit (and
-  // cleared m_bJangLife). The enemy list installs it; with none, nothing is there to hit.
-  using HitTest = std::function<bool(int x1, int y1, int x2, int y2, int kind, int damage, Jang& jang)>;
-  static HitTest s_hitTest;
 
   void SetJang(int userIndex, int characterType, float speedX, float speedY, int ground, int dir,
                float lifeTime);

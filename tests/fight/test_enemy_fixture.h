@@ -29,6 +29,7 @@
 #include "fight/user/user.h"
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
+#include "support/fight_kit.h"
 
 namespace enemytest {
 
@@ -40,14 +41,7 @@ constexpr int kRows = 30;   // hit-box rows, one per action
 constexpr int kCells = 6;
 
 // Every sequence `frames` frames long, each frame shown for dur + 1 steps.
-inline fight::AniSpec Ani(int frames = 3, int dur = 1) {
-  fight::AniSpec s(kSeqs, kCells);
-  for (int q = 0; q < kSeqs; ++q) {
-    for (int j = 0; j < frames; ++j) s.Cell(q, j) = fight::AniCell{10 * q + j, 0, 0, 0, dur};
-    s.lastFrames[static_cast<std::size_t>(q)] = frames - 1;
-  }
-  return s;
-}
+inline fight::AniSpec Ani(int frames = 3, int dur = 1) { return fightkit::EvenAni(kSeqs, kCells, frames, dur); }
 
 // A live box of `value` on every frame of the attack actions 2 to 5: 0 to 60 ahead, 10 to 60
 // above the feet.
@@ -83,12 +77,7 @@ class EnemyTest : public ::testing::Test {
 
   // The resources of one kind, replaced.
   void WriteKind(int kind, const fight::AniSpec& ani, const fight::ColSpec& col) {
-    const std::filesystem::path p = root_ / Enemy::AniPath(kind);
-    std::filesystem::create_directories(p.parent_path());
-    auto a = fight::WriteFrameAni(ani);
-    auto c = fight::WriteColTable(col);
-    ASSERT_TRUE(eng::WriteFileAtomic(p, std::string(a.begin(), a.end())));
-    ASSERT_TRUE(eng::WriteFileAtomic(p.string() + "_col", std::string(c.begin(), c.end())));
+    ASSERT_TRUE(fightkit::WriteEnemyKind(root_, kind, ani, col));
   }
 
   void Build() {
@@ -98,33 +87,12 @@ class EnemyTest : public ::testing::Test {
     camera = cam;
     bg = w.CreateObject("BackGround")->AddScript<fight::BackGround>();
     bg->m_pCamera = cam;
-    eng::GameObject* pools = w.CreateObject("PManager");
-    auto* pool = pools->AddScript<eng::ObjectPool>();
-    for (int i = 0; i < fight::PManager::kPoolCount; ++i) {
-      const std::string name = "P" + std::to_string(i);
-      pool->AddPool({name, [i, name](eng::World& w, eng::GameObject* parent) {
-                       eng::GameObject* o = w.CreateObject(name, parent);
-                       if (i == fight::PManager::kPoolEnemyShadow) o->AddScript<fight::Shadow>()->idName = name;
-                       if (i >= fight::PManager::kPoolKnife && i <= fight::PManager::kPoolBomb)
-                         o->AddScript<fight::EnemyJang>()->idName = name;
-                       return o;
-                     }});
-    }
-    pools->AddScript<fight::PManager>();
+    fightkit::AddPools(w, "PManager", "P")->gameObject()->AddScript<fight::PManager>();
     pm = w.CreateObject("PlayManager")->AddScript<fight::PlayManager>();
-    eng::GameObject* f = w.CreateObject("Fighter");
-    u = f->AddScript<User>();
-    eng::GameObject* fs = w.CreateObject("Sprite", f);
-    fs->AddScript<fight::UserAni>()->m_pSpr = fs->AddScript<eng::SpriteRenderer>();
-    u->m_pUserSpr = fs->GetScript<fight::UserAni>();
+    u = fightkit::MakeFighter(w);
     pm->m_sMyUser = u;
-    eng::GameObject* o = w.CreateObject("Enemy0");
-    e = o->AddScript<Enemy>();
-    e->idName = "Enemy0";
-    eng::GameObject* s = w.CreateObject("Sprite", o);
-    view = s->AddScript<fight::UserAni>();
-    view->m_pSpr = s->AddScript<eng::SpriteRenderer>();
-    e->m_pSpr = view;
+    e = fightkit::MakeEnemy(w, "Enemy0");
+    view = e->m_pSpr.get();
     PlaceFighter(0, -105);
     u->m_iDir = 1;
     u->m_iMove = User::kStand;

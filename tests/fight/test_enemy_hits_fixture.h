@@ -41,14 +41,9 @@ class HitTest : public EnemyTest {
     Enemy* other = nullptr;
     {
       eng::World::BuildScope scope(w);
-      eng::GameObject* o = w.CreateObject("Enemy" + std::to_string(index));
-      other = o->AddScript<Enemy>();
+      other = fightkit::MakeEnemy(w, "Enemy" + std::to_string(index));
       other->idName = "P8";
-      eng::GameObject* s = w.CreateObject("Sprite", o);
-      auto* v = s->AddScript<fight::UserAni>();
-      v->m_pSpr = s->AddScript<eng::SpriteRenderer>();
-      other->m_pSpr = v;
-      o->localPosition = {x, -105, -2};
+      other->gameObject()->localPosition = {x, -105, -2};
     }
     EXPECT_TRUE(other->Init(index, static_cast<int>(x), -105, kind, 100, 1, 0, 2, 0));
     em->EnemyList.emplace_back(other);

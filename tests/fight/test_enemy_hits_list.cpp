@@ -16,23 +16,7 @@ class ListTest : public HitTest {
     // Pools whose copies are real enemies (8..21) and shadows (22), as the fight scene has.
     eng::World& w = h->world();
     eng::World::BuildScope scope(w);
-    auto* pool = w.CreateObject("Pools")->AddScript<eng::ObjectPool>();
-    for (int i = 0; i < PManager::kPoolCount; ++i) {
-      const std::string name = "Q" + std::to_string(i);
-      pool->AddPool({name, [i, name](eng::World& w, eng::GameObject* parent) {
-                       eng::GameObject* o = w.CreateObject(name, parent);
-                       if (i == PManager::kPoolEnemyShadow) o->AddScript<fight::Shadow>()->idName = name;
-                       if (i >= PManager::kPoolEnemy0 && i < PManager::kPoolEnemy0 + PManager::kEnemyKinds) {
-                         auto* en = o->AddScript<Enemy>();
-                         en->idName = name;
-                         eng::GameObject* s = w.CreateObject("Sprite", o);
-                         auto* v = s->AddScript<fight::UserAni>();
-                         v->m_pSpr = s->AddScript<eng::SpriteRenderer>();
-                         en->m_pSpr = v;
-                       }
-                       return o;
-                     }});
-    }
+    eng::ObjectPool* pool = fightkit::AddPools(w, "Pools", "Q", true);
     PManager::Instance()->m_pPool = pool;
   }
   Enemy* Add(int kind, int x = 100, int y = -105, int hp = 100) { return em->AddEnemy(kind, x, y, hp, 1, 0, 2, 0); }
@@ -245,11 +229,12 @@ TEST_F(ListTest, TheFightersProjectileAsksTheList) {
     eng::World::BuildScope scope(h->world());
     j = h->world().CreateObject("J")->AddScript<fight::Jang>();
   }
+  j->gameObject()->localPosition = {105, -60, 0};  // its box: 95..115 by -70..-50
   j->m_iBADAKY = -105;
+  j->m_fLifeTime = 1;
   j->m_bJangLife = true;
-  ASSERT_TRUE(fight::Jang::s_hitTest);
-  EXPECT_TRUE(fight::Jang::s_hitTest(95, -70, 115, -50, 1, 4, *j));
-  EXPECT_EQ(a->m_iHP, 96);
+  j->FixedUpdate();
+  EXPECT_EQ(a->m_iHP, 100 - fight::Jang::kDefaultDamage);
   EXPECT_FALSE(j->m_bJangLife);
 }
 

@@ -188,29 +188,58 @@ TEST_F(HudTest, MousePressesReachTheHandlers) {
   EXPECT_FLOAT_EQ(Scale(), 1);
 }
 
-// The keyboard's stand-ins: P for the pause and resume buttons, 1 to 3 for the skill buttons,
-// Return for a level-up popup's OK.
-TEST_F(HudTest, ShortcutKeys) {
-  SetLevel(2);
+// The keyboard's and the pad's stand-ins for the on-screen buttons: the pause and resume, the
+// three skill buttons and a level-up popup's OK; each pad button does what its key does.
+struct Shortcuts {
+  const char* name;
+  eng::KeyCode pause, skill[3], ok;
+};
+
+class ShortcutTest : public HudTest, public ::testing::WithParamInterface<Shortcuts> {};
+
+TEST_P(ShortcutTest, PressTheHudsButtons) {
+  const Shortcuts& keys = GetParam();
+  SetLevel(8);
   Open("Survival");
-  h->Tap(eng::KeyCode::P);
-  EXPECT_TRUE(gm->IsPaused());
-  h->Tap(eng::KeyCode::P);
-  EXPECT_FALSE(gm->IsPaused());
   u->SetMove(User::kStand);
   u->m_iSpecialKi = 20;
-  h->Tap(eng::KeyCode::Alpha2);  // level 5's skill: locked
-  EXPECT_FLOAT_EQ(u->m_iSpecialKi, 20);
-  h->Tap(eng::KeyCode::Alpha1);
-  EXPECT_FLOAT_EQ(u->m_iSpecialKi, 4);
-  EXPECT_EQ(u->m_iAttackType, User::kAttSkill1);
+  h->Tap(keys.pause);
+  EXPECT_TRUE(gm->IsPaused());
+  h->Tap(keys.skill[0]);
+  EXPECT_FLOAT_EQ(u->m_iSpecialKi, 20) << "no skill while paused";
+  h->Tap(keys.pause);
+  EXPECT_FALSE(gm->IsPaused());
+  const int attacks[] = {User::kAttSkill1, User::kAttSkill2, User::kAttSkill3};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    u->SetMove(User::kStand);
+    u->m_iSpecialKi = 20;
+    h->Tap(keys.skill[k]);
+    EXPECT_FLOAT_EQ(u->m_iSpecialKi, 4);
+    EXPECT_EQ(u->m_iAttackType, attacks[k]);
+  }
   eng::Prefs::Shared().DeleteKey("LV2VIEW");
+  SetLevel(2);
   LevelUpProcess::Instance()->InitLvUp();
   ASSERT_TRUE(h->RunUntil([&] { return LevelUpProcess::Instance()->IsPopupOpen(); }, 600));
-  h->Tap(eng::KeyCode::Return);
+  h->Tap(keys.ok);
   EXPECT_FALSE(LevelUpProcess::Instance()->IsPopupOpen());
+  EXPECT_FALSE(gm->IsPaused()) << "the popup's OK is not also a pause";
   EXPECT_FLOAT_EQ(Scale(), 1);
 }
+
+using eng::KeyCode;
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndPad, ShortcutTest,
+    ::testing::Values(Shortcuts{"Keyboard",
+                                KeyCode::P,
+                                {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3},
+                                KeyCode::Return},
+                      Shortcuts{"Pad",
+                                eng::pad::kStart,
+                                {eng::pad::kLeftShoulder, eng::pad::kRightShoulder, eng::pad::kRightTrigger},
+                                eng::pad::kStart}),
+    [](const ::testing::TestParamInfo<Shortcuts>& i) { return std::string(i.param.name); });
 
 TEST_F(HudTest, APauseDuringTheSlowMotionStaysPaused) {
   Open("Game");

@@ -7,6 +7,8 @@
 
 #include "core/msg_box.h"
 #include "engine/pool.h"
+#include "fight/enemy/enemy.h"
+#include "fight/enemy/enemy_manager.h"
 #include "fight/jang/jang.h"
 #include "fight/pool/p_manager.h"
 #include "test_play_fixture.h"
@@ -22,9 +24,9 @@ class PlayManagerTest : public FightTest {
     FightTest::SetUp();
     Open();
   }
-  void TearDown() override {
-    Jang::s_hitTest = {};
-    FightTest::TearDown();
+  // An enemy of the scene's list standing on the ground line -100 at x.
+  fight::Enemy* EnemyAt(float x) {
+    return fight::EnemyManager::Instance()->AddEnemy(0, static_cast<int>(x), -100, 100, 1, 0, 2, 0);
   }
   int ActiveJangs() const { return fight::PManager::Instance()->m_pPool->activeCount(fight::PManager::kPoolJang); }
 };
@@ -143,44 +145,44 @@ TEST_F(PlayManagerTest, ProjectilesGoBackToTheirPoolOnePerFrame) {
 
 TEST_F(PlayManagerTest, ProjectileFliesHitsOnceAndItsDamageFollowsTheThrowersPower) {
   u->m_fJangPower = 7;
-  int tests = 0, damage = 0;
-  Jang::s_hitTest = [&](int x1, int, int x2, int, int kind, int power, Jang&) {
-    ++tests;
-    damage = power;
-    EXPECT_EQ(kind, 1);
-    EXPECT_EQ(x2 - x1, 20);
-    return true;
-  };
+  fight::Enemy* first = EnemyAt(92);
+  ASSERT_NE(first, nullptr);
+  const int hp = first->m_iHP;  // the table's, for the difficulty
   pm->AddJang(1, 0, 100, -65, 8, 0, -100, 1, 2);
   Jang* j = pm->JangList.front().get();
   EXPECT_EQ(j->gameObject()->GetScriptInChildren<eng::SpriteRenderer>(true)->sortingOrder, 100);
   h->StepFixed(1);
   EXPECT_FLOAT_EQ(j->m_fPX, 92);  // 8 a step toward -x
-  EXPECT_EQ(tests, 1);
-  EXPECT_EQ(damage, 7);
+  EXPECT_EQ(first->m_iHP, hp - 7);
   EXPECT_FALSE(j->m_bJangLife);
   // Spent: it may still fly until the loop takes it back, but never hits again.
   j->m_bJangLife = false;
   HoldSteps(false);
+  fight::Enemy* next = EnemyAt(76);
+  ASSERT_NE(next, nullptr);
   for (int i = 0; i < 3; ++i) j->FixedUpdate();
-  EXPECT_EQ(tests, 1);
+  EXPECT_EQ(next->m_iHP, hp);
 }
 
 TEST_F(PlayManagerTest, TheStepItsTimeRunsOutStillTests) {
-  int tests = 0;
-  Jang::s_hitTest = [&](int, int, int, int, int, int power, Jang&) {
-    ++tests;
-    EXPECT_EQ(power, Jang::kDefaultDamage);  // no projectile power given
-    return false;
+  // 200 a step from 0 toward +x, 0.03 s to live: the second step runs it out.
+  struct Case {
+    float enemyX;
+    int damage;
   };
-  u->m_fJangPower = 0;
-  pm->AddJang(1, 0, 0, -65, 6, 0, -105, 0.03f, 1);
-  Jang* j = pm->JangList.front().get();
-  j->FixedUpdate();
-  j->FixedUpdate();  // life reaches 0 here: still tests
-  EXPECT_FALSE(j->m_bJangLife);
-  j->FixedUpdate();
-  EXPECT_EQ(tests, 2);
+  for (const Case c : {Case{400, Jang::kDefaultDamage}, Case{600, 0}}) {
+    SCOPED_TRACE(c.enemyX);
+    fight::EnemyManager::Instance()->Release();
+    fight::Enemy* e = EnemyAt(c.enemyX);
+    ASSERT_NE(e, nullptr);
+    const int hp = e->m_iHP;
+    u->m_fJangPower = 0;  // no projectile power: the default damage
+    pm->AddJang(1, 0, 0, -65, 200, 0, -100, 0.03f, 1);
+    Jang* j = pm->JangList.back().get();
+    for (int i = 0; i < 3; ++i) j->FixedUpdate();
+    EXPECT_FALSE(j->m_bJangLife);
+    EXPECT_EQ(hp - e->m_iHP, c.damage);
+  }
 }
 
 TEST_F(PlayManagerTest, SkinTemplatesAndTheirFallback) {

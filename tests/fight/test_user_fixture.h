@@ -16,6 +16,7 @@
 #include "fight/object/object_item_manager.h"
 #include "fight/user/user.h"
 #include "harness/harness.h"
+#include "support/fight_kit.h"
 
 namespace usertest {
 
@@ -25,14 +26,7 @@ constexpr int kSeqs = 32;
 constexpr int kCells = 4;
 
 // Every sequence `frames` frames long, each frame shown for dur + 1 steps.
-inline fight::AniSpec Ani(int frames = 3, int dur = 1) {
-  fight::AniSpec s(kSeqs, kCells);
-  for (int q = 0; q < kSeqs; ++q) {
-    for (int j = 0; j < frames; ++j) s.Cell(q, j) = fight::AniCell{10 * q + j, 0, 0, 0, dur};
-    s.lastFrames[static_cast<std::size_t>(q)] = frames - 1;
-  }
-  return s;
-}
+inline fight::AniSpec Ani(int frames = 3, int dur = 1) { return fightkit::EvenAni(kSeqs, kCells, frames, dur); }
 
 // A live blow box on every frame of the attack sequences, 30 to 70 above the feet, 0 to 40 ahead.
 inline fight::ColSpec Col() {
@@ -61,11 +55,8 @@ class UserTest : public ::testing::Test {
       // One enemy list and prop list per scene, as the fight has; a new fighter starts with no hooks.
       if (!fight::EnemyManager::Instance()) w.CreateObject("EM")->AddScript<fight::EnemyManager>();
       if (!fight::ObjectItemManager::Instance()) w.CreateObject("OM")->AddScript<fight::ObjectItemManager>();
-      eng::GameObject* o = w.CreateObject("Fighter");
-      u = o->AddScript<User>();
-      eng::GameObject* s = w.CreateObject("Sprite", o);
-      view = s->AddScript<fight::UserAni>();
-      view->m_pSpr = s->AddScript<eng::SpriteRenderer>();
+      u = fightkit::MakeFighter(w);
+      view = u->m_pUserSpr.get();
     }
     em = fight::EnemyManager::Instance();
     om = fight::ObjectItemManager::Instance();

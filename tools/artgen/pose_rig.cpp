@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace artgen {
 namespace {
@@ -338,6 +340,12 @@ Pose Pose::FromJson(const json& j) {
     set(p.armB, "armB");
     set(p.legF, "legF");
     set(p.legB, "legB");
+    // A negative elbow or knee bends the limb backwards past straight: a broken arm, never a blow.
+    const std::pair<float, const char*> bends[] = {{p.armF[1], "armF"}, {p.armB[1], "armB"}, {p.legF[1], "legF"}, {p.legB[1], "legB"}};
+    for (const auto& [joint, key] : bends)
+      if (joint < 0)
+        throw RecipeError(std::string(key) + " bends backwards past straight (" + std::to_string(static_cast<int>(std::floor(joint))) +
+                          "): fold it the other way, from the other side of the line to the hand or foot");
     p.footF = j.value("footF", 0.0f);
     p.footB = j.value("footB", 0.0f);
     p.face = j.value("face", std::string("normal"));
