@@ -225,12 +225,16 @@ void User::SetHitTime(float seconds) {
 
 // ---------------------------------------------------------------- side triggers
 
+// Each side trigger sets only its own block: at a prop's corner two of them touch the fighter,
+// and one lifting the other's block let a walk slip into the prop.
 void User::ReadTrigger(const eng::Collider& other) {
-  const int side = SideOf(other.gameObject()->tag);
-  m_bObjectUp = side == 0;
-  m_bObjectDn = side == 1;
-  m_bObjectLt = side == 2;
-  m_bObjectRt = side == 3;
+  switch (SideOf(other.gameObject()->tag)) {
+    case 0: m_bObjectUp = true; break;
+    case 1: m_bObjectDn = true; break;
+    case 2: m_bObjectLt = true; break;
+    case 3: m_bObjectRt = true; break;
+    default: break;
+  }
 }
 
 void User::OnTriggerEnter(eng::Collider& other) { ReadTrigger(other); }

@@ -45,7 +45,11 @@ void Autoplay::Step() {
   stuck_ = pushing_ && ux == lastX_ && uy == lastY_ ? stuck_ + 1 : 0;
   if (stuck_ >= 15) {
     stuck_ = 0;
-    if (++tries_ % 2 == 1) {
+    if (sidestep_ > 0) {
+      // The way round is shut too (the band's edge, another prop): give it up and walk on, or
+      // the walk round would start again for ever, the way ahead perhaps long open.
+      sidestep_ = 0;
+    } else if (++tries_ % 2 == 1) {
       smash_ = 30;
     } else {
       sidestep_ = 60;

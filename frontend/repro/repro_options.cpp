@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/scene_names.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "frontend/repro/autoplay.h"
@@ -83,6 +84,10 @@ bool PrepareRun(eng::World& world, const ReproOptions& o, const std::string& fir
   std::vector<ReplayEvent> events;
   if (!o.replay.empty() && !LoadReplay(o.replay, events, error)) return false;
   if (o.hasSeed) eng::Random::Shared().Seed(o.seed);
+  // A run meant to be played again must not depend on how fast the disk is: the one-time
+  // level-up popup waits for its flag to be written, and a write that lands a frame later
+  // would shift everything after it. Repro runs write each save within its frame.
+  if (o.hasSeed || !o.replay.empty() || o.autoplay) eng::Prefs::SetWriteThroughForTests(true);
 
   const bool arcade = SameName(firstScene, core::kGameScene), survival = SameName(firstScene, core::kSurvivalScene);
   const bool touchesProgress = arcade || survival || o.fighter >= 0 || o.skin >= -1;

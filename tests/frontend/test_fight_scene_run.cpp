@@ -119,7 +119,8 @@ class WholeTableRun : public FightRunTest {
           << " HP " << pm->m_sMyUser->m_fHP;
       if (fight::PlayManager* pm = fight::PlayManager::Instance(); pm && pm->m_sMyUser)
         w << " lane " << pm->m_sMyUser->m_iBADAKY << " blocked " << pm->m_sMyUser->m_bObjectLt << pm->m_sMyUser->m_bObjectRt
-          << pm->m_sMyUser->m_bObjectUp << pm->m_sMyUser->m_bObjectDn;
+          << pm->m_sMyUser->m_bObjectUp << pm->m_sMyUser->m_bObjectDn << " damage type " << pm->m_sMyUser->m_cDamageType
+          << " count " << pm->m_sMyUser->m_iDamageCount << ", enemy projectiles " << pm->EnemyJangList.size();
       if (fight::GameManager* gm = fight::GameManager::Instance()) w << ", play " << gm->m_bPlayGame;
       if (fight::BackGround* b = fight::BackGround::Instance())
         w << ", stop " << b->m_bScrollStop << ", camera " << b->GetCameraX() << " limits " << b->m_fLimitX1 << ".." << b->m_fLimitX2;
@@ -131,7 +132,8 @@ class WholeTableRun : public FightRunTest {
           if (e)
             w << "\n  enemy kind " << e->m_iType << " at " << e->m_iX << "," << e->m_iBADAKY << " life " << e->m_cLife
               << " wait " << e->m_iWaitType << " move " << e->m_iMove << " action " << e->m_iAction
-              << " active " << e->gameObject()->activeInHierarchy() << " blink " << e->m_iBlinkCount << " seq " << e->m_pAni->m_iSeq;
+              << " active " << e->gameObject()->activeInHierarchy() << " blink " << e->m_iBlinkCount << " seq " << e->m_pAni->m_iSeq
+              << " HP " << e->m_iHP << " pattern " << e->m_bPattern << "/" << e->m_iPattern;
       r.where = w.str();
     }
     return r;
