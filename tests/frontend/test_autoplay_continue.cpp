@@ -9,7 +9,6 @@
 #include "core/global.h"
 #include "core/scene_names.h"
 #include "fight/enemy/enemy_manager.h"
-#include "fight/hud/game_manager.h"
 #include "fight/play/play_manager.h"
 #include "fight/user/user.h"
 #include "fight_run_fixture.h"
@@ -30,15 +29,7 @@ class AutoplayContinueTest : public test::FightRunFixture {
     o.fighter = 0;
     o.seed = 3;
     o.hasSeed = true;
-    ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
-    ASSERT_TRUE(h->world().LoadScene("Game"));
-    ASSERT_TRUE(h->RunUntil(
-        [] {
-          fight::GameManager* gm = fight::GameManager::Instance();
-          fight::PlayManager* pm = fight::PlayManager::Instance();
-          return gm && gm->m_bPlayGame && pm && pm->m_sMyUser;
-        },
-        1200));
+    ASSERT_NO_FATAL_FAILURE(StartFight(o));
     fight::EnemyManager* em = fight::EnemyManager::Instance();
     em->Release();
     u = fight::PlayManager::Instance()->m_sMyUser.get();
