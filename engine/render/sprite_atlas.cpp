@@ -16,9 +16,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Atlases by (resource root, path); a null entry remembers a failure so it is logged once.
-std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> cache;
+// Atlases by path under one resource root; a null entry remembers a failure so it is logged
+// once. A new root drops the old one's entries: their folder may be gone, nothing can ask for
+// them again, and each holds a decoded picture of up to tens of megabytes. Atlases still in use
+// stay alive through their holders.
+struct AtlasCache {
+  std::string root;
+  std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> byPath;
+};
+
+AtlasCache& TheCache() {
+  static AtlasCache cache;
   return cache;
 }
 
@@ -197,8 +205,13 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
   std::string path = WithoutJsonSuffix(pathIn);
-  std::string key = Resources::Root().string() + "|" + path;
-  auto& cache = Cache();
+  const std::string& key = path;
+  AtlasCache& all = TheCache();
+  if (all.root != Resources::Root().string()) {
+    all.byPath.clear();
+    all.root = Resources::Root().string();
+  }
+  auto& cache = all.byPath;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
   auto fail = [&](const std::string& why) -> std::shared_ptr<const SpriteAtlas> {
@@ -231,6 +244,6 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
   return atlas;
 }
 
-void SpriteAtlas::ClearCache() { Cache().clear(); }
+void SpriteAtlas::ClearCache() { TheCache().byPath.clear(); }
 
 }  // namespace eng

@@ -233,6 +233,31 @@ TEST_P(RenderTest, SameSpriteNameInTwoAtlasesIsTwoPictures) {
   EXPECT_EQ(At(110, 45), kBlue);
 }
 
+// Every run over a fresh resource folder (a test's copy, a mod folder) loads its own atlases;
+// the cache must not keep the pictures of folders no one reads any more.
+TEST_P(RenderTest, AtlasesOfAnOldResourceFolderAreDroppedWhenTheFolderChanges) {
+  std::weak_ptr<const eng::SpriteAtlas> first;
+  {
+    auto a = eng::SpriteAtlas::Load("Art/test");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(eng::SpriteAtlas::Load("Art/test.json"), a) << "one folder's atlas is loaded once and shared";
+    first = a;
+  }
+  ASSERT_FALSE(first.expired()) << "kept for the next scene while its folder is in use";
+  const fs::path other = root_.string() + "-copy";
+  fs::remove_all(other);
+  fs::copy(root_, other, fs::copy_options::recursive);
+  eng::Resources::SetRoot(other);
+  auto held = eng::SpriteAtlas::Load("Art/test");
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(first.expired()) << "the old folder's atlas is still held by the cache";
+  eng::Resources::SetRoot(root_);
+  EXPECT_NE(eng::SpriteAtlas::Load("Art/test"), nullptr);
+  EXPECT_TRUE(held->GetSprite("red").valid()) << "an atlas in use outlives the switch";
+  std::error_code ec;
+  fs::remove_all(other, ec);
+}
+
 TEST_P(RenderTest, MissingAtlasAndSpriteAreLoggedOnceAndDrawNothing) {
   auto* a = AddSprite("NoAtlas", "red", {0, 0});
   a->SetSprite("Art/nothing_here", "red");
