@@ -2,7 +2,9 @@
 # Takes the README's screenshots again from the game itself: each one a headless, seeded run in
 # a fresh data folder, its last frame written as PNG. The runs play the same every time, so the
 # frame numbers below pick the moment each caption names (a change to the fight or to the
-# scripted player can move it: look at every picture before committing it).
+# scripted player can move it: look at every picture before committing it). The race, the coin
+# drop (with coins to bet), the paused HUD and the level-up popup (the scripted player closes it
+# at once) come from the tests instead: see the README.
 #
 #   scripts/readme_shots.sh [--game PATH] [--out DIR] [NAME...]
 #     --game PATH   the game, default build/release/app/brawler (build/dev/... works too)
@@ -48,8 +50,6 @@ shot loading 260
 shot title 420 --scene Title
 shot title_menu 320 --scene Title --replay $keys/menu.txt
 shot title_select 420 --scene Title --skin 1 --replay $keys/select.txt
-shot race 120 --scene Race
-shot coindrop 120 --scene CoinDrop
 
 shot fight_brask 321 --scene Game --fighter 0 --seed 1 --replay $keys/jab.txt
 shot fight_tolvek 374 --scene Game --fighter 1 --seed 1 --replay $keys/super.txt
