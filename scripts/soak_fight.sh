@@ -4,8 +4,9 @@
 # fresh data folder. Each run is played to several frame counts (one process each: the report
 # is written at the end of a run) and is flagged when
 #   - the game exits non-zero, hangs past the watchdog or a sanitiser reports anything;
-#   - it stalls: the fighter alive in the fight, yet no kill, stage or wave changes over
-#     --stall frames or more, nor the HP the enemies have left;
+#   - it stalls: the fighter in the fight, yet no kill, stage or wave changes over --stall
+#     frames or more, nor the HP the enemies have left (a fallen fighter counts too: the
+#     scripted player answers the continue popup, so one left lying is a soft lock);
 #   - the fighter or an enemy stands outside sane bounds (or a position is not a number);
 #   - the fighter's HP is outside 0..max, or an enemy stands or walks with HP below 0 (one
 #     that is beaten falls at once; below 0 it only lies, dying).
@@ -151,14 +152,15 @@ for line in open(os.path.join(run, "exits")):
     if alive > len(r.get("enemies", [])):
         faults.append(f"frames {n}: {alive} enemies alive but {len(r['enemies'])} listed")
 
-# A soft lock: in the fight with the fighter alive, and no kill, stage or wave for `stall` frames,
-# nor any change in the HP the enemies have left (a long boss fight is progress too).
+# A soft lock: in the fight, and no kill, stage or wave for `stall` frames, nor any change in
+# the HP the enemies have left (a long boss fight is progress too) or in whether the fighter
+# lies fallen (the game over reaches the title well within the stall).
 def state(r):
     u = r.get("fighter")
-    if r.get("scene") not in ("Game", "Survival") or not u or not number(u.get("hp")) or u["hp"] <= 0:
+    if r.get("scene") not in ("Game", "Survival") or not u or not number(u.get("hp")):
         return None
     left = sum(e["hp"] for e in r.get("enemies", []) if number(e.get("hp")))
-    return (r.get("kills"), r.get("stage"), r.get("wave"), left)
+    return (r.get("kills"), r.get("stage"), r.get("wave"), left, u["hp"] <= 0)
 
 since = None  # (frame, state) the current stretch began at
 for n, r in samples:
@@ -169,7 +171,8 @@ for n, r in samples:
     if n - since[0] >= stall:
         where = ", ".join(f"{e['kind']}:{e['action']}@{e['x']:.0f}hp{e['hp']}" for e in r.get("enemies", []))
         faults.append(f"frames {since[0]}..{n}: no progress (kills {s[0]}, stage {s[1]}, wave {s[2]}, "
-                      f"paused {r.get('paused')}, fighter move {r['fighter'].get('move')}; enemies {where or 'none'})")
+                      f"paused {r.get('paused')}, fighter move {r['fighter'].get('move')}{' fallen' if s[4] else ''}; "
+                      f"enemies {where or 'none'})")
         since = (n, s)  # one line per stretch
 
 last = samples[-1][1] if samples else {}

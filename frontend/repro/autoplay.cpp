@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "core/msg_box.h"
 #include "engine/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "fight/enemy/enemy.h"
 #include "fight/enemy/enemy_manager.h"
@@ -14,7 +17,30 @@
 
 namespace frontend {
 
+namespace {
+
+// The gunman shoots from kCloseIn out to past the screen's half, at a fighter within 15 of his
+// lane; closer in he punches instead. kOffLane leaves room for the 5 the walk settles within.
+constexpr float kCloseIn = 70, kGunReach = 360, kInLine = 16, kOffLane = 24;
+constexpr float kBandNear = -148, kBandFar = -59;
+
+bool Gunman(const fight::Enemy& e) { return e.m_iType == fight::Enemy::_BOSS_03; }
+
+// The lane off a gunman's line on the fighter's side of it, or on the other when the band
+// ends there.
+float OffLine(float gunLane, float uy) {
+  const float side = uy >= gunLane ? 1.0f : -1.0f;
+  const float lane = gunLane + side * kOffLane;
+  return lane > kBandFar || lane < kBandNear ? gunLane - side * kOffLane : lane;
+}
+
+}  // namespace
+
 void Autoplay::Step() {
+  // The continue popup of a fallen fighter waits for its answer.
+  if (core::MsgBox* box = core::MsgBox::Instance())
+    if (eng::GameObject* p = box->m_pContinuePopup.get(); p && p->activeInHierarchy()) return AnswerContinue();
+  tapped_ = false;
   // A level-up popup holds the fight until its OK is pressed.
   if (fight::LevelUpProcess* lv = fight::LevelUpProcess::Instance(); lv && lv->IsPopupOpen()) {
     ReleaseAll();
@@ -30,6 +56,7 @@ void Autoplay::Step() {
   const fight::BackGround* bg = fight::BackGround::Instance();
   const float camX = bg ? bg->GetCameraX() : ux;
   const fight::Enemy* target = nullptr;
+  const fight::Enemy* gunman = nullptr;  // one who can shoot the fighter where it stands
   float best = 1e9f;
   if (fight::EnemyManager* em = fight::EnemyManager::Instance())
     for (const auto& e : em->EnemyList) {
@@ -38,6 +65,8 @@ void Autoplay::Step() {
       if (std::fabs(e->m_iX - camX) > 230) continue;  // not on screen yet
       const float d = std::fabs(e->m_iX - ux) + 2 * std::fabs(e->m_iBADAKY - uy);
       if (d < best) best = d, target = e.get();
+      const float gx = std::fabs(e->m_iX - ux);
+      if (Gunman(*e) && gx >= kCloseIn && gx < kGunReach && std::fabs(e->m_iBADAKY - uy) < kInLine) gunman = e.get();
     }
   bool left = false, right = false, up = false, down = false, punch = false;
   // A prop in the way holds the walk: punch it down, and if that does not free the way, go
@@ -63,8 +92,16 @@ void Autoplay::Step() {
     --sidestep_;
     (sideUp_ ? up : down) = true;  // straight along the band: a diagonal into the prop is held too
   } else if (target) {
-    const float dx = target->m_iX - ux, dy = target->m_iBADAKY - uy;
+    const float dx = target->m_iX - ux;
+    float dy = target->m_iBADAKY - uy;
     const int facing = dx >= 0 ? 1 : 2;
+    // A shot knocks the fighter back before it gets there: a gunman is walked up to off his
+    // line, on the diagonal, and met in it once close. Out of reach of its target, the fighter
+    // also steps off the line of any other gunman.
+    if (Gunman(*target) && std::fabs(dx) > kCloseIn)
+      dy = OffLine(target->m_iBADAKY, uy) - uy;
+    else if (gunman && gunman != target && std::fabs(dx) > 50)
+      dy = OffLine(gunman->m_iBADAKY, uy) - uy;
     if (dy > 5) up = true;
     if (dy < -5) down = true;
     if (std::fabs(dx) > 38 || u->m_iDir != facing) (facing == 1 ? right : left) = true;
@@ -85,9 +122,28 @@ void Autoplay::Step() {
   Hold(eng::KeyCode::Z, punch && frame_ % 6 < 2);
 }
 
+void Autoplay::AnswerContinue() {
+  using K = eng::KeyCode;
+  if (tapped_) {
+    // Up again before the next key, so each counts as a fresh press.
+    ReleaseAll();
+    tapped_ = false;
+    return;
+  }
+  ReleaseAll();
+  const bool cont = onFall_ == OnFall::kContinue;
+  const auto* sel = dynamic_cast<const eng::Button*>(eng::EventSystem::Ensure(world_).selected());
+  // The continue is the leftmost button, giving up the rightmost.
+  if (sel && sel->gameObject()->name == (cont ? "ContinueButton" : "ContinueCancelButton"))
+    Hold(K::Return, true);
+  else
+    Hold(cont ? K::LeftArrow : K::RightArrow, true);
+  tapped_ = true;
+}
+
 void Autoplay::ReleaseAll() {
   for (eng::KeyCode k : {eng::KeyCode::LeftArrow, eng::KeyCode::RightArrow, eng::KeyCode::UpArrow,
-                         eng::KeyCode::DownArrow, eng::KeyCode::Z})
+                         eng::KeyCode::DownArrow, eng::KeyCode::Z, eng::KeyCode::Return})
     Hold(k, false);
 }
 

@@ -40,13 +40,19 @@ std::string ReproUsage() {
          "  --seed N            seed the random numbers\n"
          "  --replay FILE       replay keys: lines '<frame> down|up <key>' (see the README)\n"
          "  --report FILE       write a JSON report of the run's end state to FILE\n"
-         "  --autoplay          the scripted player fights: it punches the nearest enemy and walks on\n";
+         "  --autoplay          the scripted player fights: it punches the nearest enemy and walks on,\n"
+         "                      and takes the continue when the fighter falls\n"
+         "  --give-up           with --autoplay: give up at the continue popup instead (the game over)\n";
 }
 
 int ParseReproOption(int argc, char** argv, int& i, ReproOptions& o, std::string& error) {
   const std::string_view a = argv[i];
   if (a == "--autoplay") {
     o.autoplay = true;
+    return 1;
+  }
+  if (a == "--give-up") {
+    o.giveUp = true;
     return 1;
   }
   const bool ours = a == "--fighter" || a == "--skin" || a == "--seed" || a == "--replay" || a == "--report";
@@ -112,7 +118,7 @@ bool PrepareRun(eng::World& world, const ReproOptions& o, const std::string& fir
   if (!events.empty() || !o.replay.empty()) InstallReplay(world, std::move(events));
   if (o.autoplay) {
     // After each frame, the keys for the next, as the replay feeds them.
-    auto player = std::make_shared<Autoplay>(world);
+    auto player = std::make_shared<Autoplay>(world, o.giveUp ? Autoplay::OnFall::kGiveUp : Autoplay::OnFall::kContinue);
     world.AddFrameHook([player] { player->Step(); });
   }
   return true;

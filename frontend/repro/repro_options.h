@@ -21,6 +21,7 @@ struct ReproOptions {
   std::string replay;  // file of key events
   std::string report;  // where the report goes when the run ends
   bool autoplay = false;  // the scripted player plays the fight
+  bool giveUp = false;    // ... and answers the continue popup with GIVE UP
 };
 
 // Takes the option at argv[i] when it is one of these (i then points at its last word).

@@ -8,6 +8,9 @@
 
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "fight/hud/game_manager.h"
+#include "fight/play/play_manager.h"
+#include "frontend/repro/repro_options.h"
 #include "frontend/scenes.h"
 #include "harness/harness.h"
 #include "harness/scratch_data_dir.h"
@@ -29,6 +32,19 @@ class FightRunFixture : public ::testing::Test {
     eng::Prefs::SetWriteThroughForTests(false);
     eng::Prefs::SetShared(nullptr);
     eng::Resources::ClearTemplates();
+  }
+  // The arcade's first stage as these options open it, played on until the fighter can move.
+  void StartFight(const frontend::ReproOptions& o) {
+    std::string error;
+    ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
+    ASSERT_TRUE(h->world().LoadScene("Game"));
+    ASSERT_TRUE(h->RunUntil(
+        [] {
+          fight::GameManager* gm = fight::GameManager::Instance();
+          fight::PlayManager* pm = fight::PlayManager::Instance();
+          return gm && gm->m_bPlayGame && pm && pm->m_sMyUser;
+        },
+        1200));
   }
   bool Shown(const std::string& name) {
     eng::GameObject* o = h->Find(name);

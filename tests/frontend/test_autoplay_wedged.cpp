@@ -27,16 +27,7 @@ class AutoplayWedgedTest : public test::FightRunFixture {
     o.fighter = 0;
     o.seed = 1;
     o.hasSeed = true;
-    std::string error;
-    ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
-    ASSERT_TRUE(h->world().LoadScene("Game"));
-    ASSERT_TRUE(h->RunUntil(
-        [] {
-          fight::GameManager* gm = fight::GameManager::Instance();
-          fight::PlayManager* pm = fight::PlayManager::Instance();
-          return gm && gm->m_bPlayGame && pm && pm->m_sMyUser;
-        },
-        1200));
+    ASSERT_NO_FATAL_FAILURE(StartFight(o));
     fight::EnemyManager::Instance()->Release();
     fight::ObjectItemManager::Instance()->Release();
     u = fight::PlayManager::Instance()->m_sMyUser.get();
