@@ -642,9 +642,11 @@ int64_t SoftRaster::Times::Median() const {
 bool SoftRaster::ChooseOverlap() {
   if (overlapWanted_ != Overlap::Auto) return overlapWanted_ == Overlap::Always;
   ++frames_;
-  if (overlapTimes_.count < 3) return true;  // each way is tried a few times first
-  if (wholeTimes_.count < 3) return false;
-  const bool overlapQuicker = overlapTimes_.Median() <= wholeTimes_.Median();
+  if (wholeTimes_.count < 3) return false;  // each way is tried a few times first
+  if (overlapTimes_.count < 3) return true;
+  // Drawing early must win clearly: when the two are close, the machine is busy, and drawing
+  // once recorded is the way that holds up when it gets busier.
+  const bool overlapQuicker = overlapTimes_.Median() * 8 < wholeTimes_.Median() * 7;
   // Now and then the slower way again: the load may have changed since it was last timed.
   return frames_ % 64 == 0 ? !overlapQuicker : overlapQuicker;
 }
