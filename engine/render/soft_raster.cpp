@@ -565,6 +565,11 @@ constexpr size_t kPublishEvery = 32;
 // Strips per worker: a worker the system holds up stalls only its strip, and whoever is free
 // draws the rest.
 constexpr int kStripsPerBand = 4;
+
+int64_t NowNs() {
+  using std::chrono::steady_clock;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
@@ -584,8 +589,17 @@ void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
     if (cmds_.size() - published_.load(std::memory_order_relaxed) >= kPublishEvery) Publish(false);
     return;
   }
+  if (timing_ || cmds_.size() > 1) return;  // drawn at Execute
   const int n = pixels_ ? bands() : 1;
   if (n <= 1) return;  // drawn at Execute on this thread
+  // The frame's first command.
+  timing_ = true;
+  frameStart_ = NowNs();
+  overlapping_ = ChooseOverlap();
+  if (overlapping_) StartJob(n, false);
+}
+
+void SoftRaster::StartJob(int n, bool whole) {
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return remaining_ == 0; });  // the last job's workers are out
   while (static_cast<int>(workers_.size()) < n) {
@@ -600,9 +614,9 @@ void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
     strips_[k].done.store(0, std::memory_order_relaxed);
     strips_[k].busy.store(false, std::memory_order_relaxed);
   }
-  published_.store(0, std::memory_order_relaxed);
+  published_.store(whole ? cmds_.size() : 0, std::memory_order_relaxed);
   skip_.store(0, std::memory_order_relaxed);
-  closed_.store(false, std::memory_order_relaxed);
+  closed_.store(whole, std::memory_order_relaxed);
   jobCmds_ = cmds_.data();
   jobBands_ = n;
   jobStrips_ = strips;
@@ -611,6 +625,33 @@ void SoftRaster::Push(const Cmd& cmd, bool hidesAll) {
   streaming_ = true;
   wake_.notify_all();
 }
+
+void SoftRaster::Times::Add(int64_t v) {
+  ns[next] = v;
+  next = (next + 1) % 5;
+  count = std::min(count + 1, 5);
+}
+
+int64_t SoftRaster::Times::Median() const {
+  int64_t v[5];
+  std::copy(ns, ns + count, v);
+  std::nth_element(v, v + count / 2, v + count);
+  return v[count / 2];
+}
+
+bool SoftRaster::ChooseOverlap() {
+  if (overlapWanted_ != Overlap::Auto) return overlapWanted_ == Overlap::Always;
+  ++frames_;
+  if (wholeTimes_.count < 3) return false;  // each way is tried a few times first
+  if (overlapTimes_.count < 3) return true;
+  // Drawing early must win clearly: when the two are close, the machine is busy, and drawing
+  // once recorded is the way that holds up when it gets busier.
+  const bool overlapQuicker = overlapTimes_.Median() * 8 < wholeTimes_.Median() * 7;
+  // Now and then the slower way again: the load may have changed since it was last timed.
+  return frames_ % 64 == 0 ? !overlapQuicker : overlapQuicker;
+}
+
+void SoftRaster::Timed(bool overlapped, int64_t ns) { (overlapped ? overlapTimes_ : wholeTimes_).Add(ns); }
 
 void SoftRaster::Publish(bool last) {
   published_.store(cmds_.size(), std::memory_order_seq_cst);
@@ -624,17 +665,23 @@ void SoftRaster::Publish(bool last) {
 }
 
 void SoftRaster::Finish(bool draw) {
+  if (!streaming_ && draw && timing_ && pixels_ && !cmds_.empty()) {
+    const int n = bands();
+    if (n > 1) StartJob(n, true);  // recorded whole: every strip can be drawn at once
+  }
   if (streaming_) {
     if (!draw) {
       skip_.store(published_.load(std::memory_order_relaxed), std::memory_order_relaxed);
       cmds_.resize(published_.load(std::memory_order_relaxed));
     }
     Publish(true);
-    DrawStrips(jobCmds_, jobStrips_, 0);  // rather than wait, draw what is left
+    DrawStrips(jobCmds_, jobStrips_, 0, true);  // rather than wait, draw what is left
     streaming_ = false;
   } else if (draw && pixels_ && !cmds_.empty()) {
     DrawBand(0, h_);
   }
+  if (timing_ && draw) Timed(overlapping_, NowNs() - frameStart_);
+  timing_ = false;
   cmds_.clear();
 }
 
@@ -647,11 +694,13 @@ void SoftRaster::Discard() {
   done_.wait(lock, [this] { return remaining_ == 0; });
 }
 
-void SoftRaster::DrawStrips(const Cmd* cmds, int strips, int first) {
+void SoftRaster::DrawStrips(const Cmd* cmds, int strips, int first, bool caller) {
   for (;;) {
     // Closed first: the count read after it is the last one.
     const bool closed = closed_.load(std::memory_order_acquire);
     const size_t end = published_.load(std::memory_order_acquire);
+    // Read before the strips: a strip let go of after this changes it.
+    const uint32_t released = released_.load(std::memory_order_seq_cst);
     bool finished = true, drew = false;
     for (int i = 0; i < strips; ++i) {
       Strip& st = strips_[(first + i) % strips];
@@ -663,14 +712,23 @@ void SoftRaster::DrawStrips(const Cmd* cmds, int strips, int first) {
       for (; pos < end; ++pos) DrawCmd(cmds[pos], st.y0, st.y1);
       st.done.store(std::max(pos, end), std::memory_order_release);
       st.busy.store(false, std::memory_order_release);
+      released_.fetch_add(1, std::memory_order_seq_cst);
+      if (callerWaits_.load(std::memory_order_seq_cst)) released_.notify_all();
       drew = true;
     }
     if (closed && finished) return;
     if (drew) continue;
-    if (closed)
-      std::this_thread::yield();  // others are finishing their strips: let them have the core
-    else
+    if (!closed) {
       WaitForMore(end);
+      continue;
+    }
+    // Only strips others are drawing are left. A worker is done; the caller sleeps until one
+    // is let go of: spinning here would take the core from the thread it waits for, on a
+    // machine with none to spare.
+    if (!caller) return;
+    callerWaits_.store(true, std::memory_order_seq_cst);
+    released_.wait(released, std::memory_order_seq_cst);
+    callerWaits_.store(false, std::memory_order_relaxed);
   }
 }
 
@@ -712,7 +770,7 @@ void SoftRaster::WorkerLoop(int index) {
     }
     if (index >= n) continue;
     // Starting at its own strips, so that each worker mostly keeps the same rows.
-    DrawStrips(cmds, strips, strips * index / n);
+    DrawStrips(cmds, strips, strips * index / n, false);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (--remaining_ == 0) done_.notify_all();

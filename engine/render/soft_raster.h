@@ -2,10 +2,10 @@
 // The offscreen back-end's own drawing: rectangle fills, upright blits (native size, scaled,
 // mirrored, tinted) and turned quads, blended straight-alpha "over" into an ARGB8888 picture.
 // Commands are recorded during the frame and drawn in horizontal strips of rows by workers (one
-// a band) while recording goes on; every strip runs every command in record order clipped to
-// its own rows, so the picture is the same whatever the number of bands. SDL's own software
-// blits of blended, tinted or scaled pictures run through its generic per-pixel loops at
-// several nanoseconds a pixel.
+// a band), while recording goes on or once it is done; every strip runs every command in record
+// order clipped to its own rows, so the picture is the same whatever the number of bands. SDL's
+// own software blits of blended, tinted or scaled pictures run through its generic per-pixel
+// loops at several nanoseconds a pixel.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -103,6 +103,12 @@ class SoftRaster {
   // Bands drawn in parallel; 0 picks one per core (at most 8) for big pictures.
   void SetBands(int n) { bandsWanted_ = n; }
   int bands() const;
+  // Whether workers draw while recording goes on, or only once the frame is recorded. Drawing
+  // early pays on a machine with cores to spare; on a busy one the workers take cores from the
+  // recording thread, so by default each frame takes whichever way the last frames showed to
+  // be quicker. The picture is the same either way.
+  enum class Overlap : uint8_t { Auto, Always, Never };
+  void SetOverlap(Overlap o) { overlapWanted_ = o; }
 
   // Whole-pixel rectangles; a fill with alpha 255 replaces, else blends.
   void Fill(PixelBox dst, Rgba8 c, PixelBox clip);
@@ -135,6 +141,10 @@ class SoftRaster {
   // Records a command; one that covers every pixel opaquely hides those before it.
   void Push(const Cmd& cmd, bool hidesAll);
   void Publish(bool last);
+  // Hands the workers a job over cmds_ (all of it at once when `whole`).
+  void StartJob(int bands, bool whole);
+  bool ChooseOverlap();
+  void Timed(bool overlapped, int64_t ns);
   void Finish(bool draw);
   void DrawCmd(const Cmd& c, int y0, int y1) const;
   void DrawBand(int y0, int y1) const;
@@ -142,8 +152,9 @@ class SoftRaster {
   void DrawBlit(const Cmd& c, int y0, int y1) const;
   void DrawQuad(const Cmd& c, int y0, int y1) const;
   void WorkerLoop(int index);
-  // Draws the job's strips, any not taken, until every one has drawn every command.
-  void DrawStrips(const Cmd* cmds, int strips, int first);
+  // Draws the job's strips, any not taken, until none is left to take once the job is closed;
+  // the caller's call returns only once every strip has drawn every command.
+  void DrawStrips(const Cmd* cmds, int strips, int first, bool caller);
   // Returns once more than `pos` commands are handed out or the job is closed.
   void WaitForMore(size_t pos);
 
@@ -152,10 +163,26 @@ class SoftRaster {
   int bandsWanted_ = 0;
   std::vector<Cmd> cmds_;
 
-  // Workers: a job starts at the first command recorded and ends at Execute, where the caller
-  // draws what is left with them; cmds_ is not reallocated meanwhile (when full: Execute). The
-  // picture is cut into strips of rows; a strip is drawn by one thread at a time, each command
-  // in turn, and whoever is free takes it.
+  // The last few times from a frame's first command to its last drawn pixel, either way: the
+  // frame goes the quicker way by their medians, and now and then the other way, to notice
+  // when the machine's load has changed.
+  struct Times {
+    int64_t ns[5] = {};
+    int count = 0, next = 0;
+    void Add(int64_t v);
+    int64_t Median() const;
+  };
+  Overlap overlapWanted_ = Overlap::Auto;
+  Times overlapTimes_, wholeTimes_;
+  bool overlapping_ = true;  // how the frame now recorded is drawn
+  bool timing_ = false;
+  int64_t frameStart_ = 0;
+  uint32_t frames_ = 0;
+
+  // Workers: a job starts at the first command recorded (or at Execute, when the frame is drawn
+  // once recorded) and ends at Execute, where the caller draws what is left with them; cmds_ is
+  // not reallocated meanwhile (when full: Execute). The picture is cut into strips of rows; a
+  // strip is drawn by one thread at a time, each command in turn, and whoever is free takes it.
   struct alignas(64) Strip {
     int y0 = 0, y1 = 0;
     std::atomic<size_t> done{0};  // commands drawn
@@ -176,6 +203,9 @@ class SoftRaster {
   std::atomic<size_t> published_{0}, skip_{0};
   std::atomic<bool> closed_{false};
   std::atomic<int> sleepers_{0};
+  // Strips let go of, counted, for the caller to sleep on while others draw the last ones.
+  std::atomic<uint32_t> released_{0};
+  std::atomic<bool> callerWaits_{false};
 };
 
 }  // namespace eng

@@ -117,7 +117,9 @@ TEST(SoftRaster, OpaqueFullFramePictureDropsWhatItCovers) {
 
 // Workers draw the commands while they are still being recorded: a long recording with pauses
 // (the workers run dry and sleep), more commands than fit at once, and an opaque full-frame
-// fill once some of what it hides was handed out, must draw what one band draws.
+// fill once some of what it hides was handed out, must draw what one band draws; and so must
+// the workers drawing only the whole recording, and frames that go one way or the other as
+// their timings fall.
 TEST(SoftRaster, DrawingWhileRecordingKeepsTheRecordOrder) {
   SDL_Surface* s = RunsPicture(64, 40);
   auto tex = SoftTexture::FromSurface(s);
@@ -125,28 +127,41 @@ TEST(SoftRaster, DrawingWhileRecordingKeepsTheRecordOrder) {
   ASSERT_TRUE(tex);
   const int W = 211, H = 97;
   const PixelBox all{0, 0, W, H};
-  auto picture = [&](int bands) {
-    std::vector<uint32_t> px(static_cast<size_t>(W) * H, 0x80402010u);
+  using Overlap = SoftRaster::Overlap;
+  std::vector<uint32_t> px(static_cast<size_t>(W) * H);
+  // The frames' pictures, each drawn over the same picture below.
+  auto pictures = [&](int bands, Overlap overlap, int frames) {
+    std::vector<std::vector<uint32_t>> out;
     SoftRaster r;
     r.SetTarget(px.data(), W, H, W * 4);
     r.SetBands(bands);
-    for (int k = 0; k < 6000; ++k) {
-      const int x = (k * 37) % (W + 40) - 30, y = (k * 23) % (H + 30) - 20;
-      const Rgba8 tint{static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k * 13), 200, static_cast<uint8_t>(40 + k % 200)};
-      if (k == 700)
-        r.Fill(all, {9, 8, 7, 255}, all);
-      else if (k % 3 == 0)
-        r.Fill({x, y, x + 6, y + 4}, tint, all);
-      else  // small and translucent, so that what lay below still shows at the end
-        r.Blit(tex.get(), {k % 20, k % 30, k % 20 + 8, k % 30 + 6}, {x, y, x + 8 + k % 3, y + 6}, k % 2 == 0, false,
-               tint, all);
-      if (k % 2500 == 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r.SetOverlap(overlap);
+    for (int frame = 0; frame < frames; ++frame) {
+      std::fill(px.begin(), px.end(), 0x80402010u);
+      for (int k = 0; k < 6000; ++k) {
+        const int x = (k * 37) % (W + 40) - 30, y = (k * 23) % (H + 30) - 20;
+        const Rgba8 tint{static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k * 13), 200, static_cast<uint8_t>(40 + k % 200)};
+        if (k == 700)
+          r.Fill(all, {9, 8, 7, 255}, all);
+        else if (k % 3 == 0)
+          r.Fill({x, y, x + 6, y + 4}, tint, all);
+        else  // small and translucent, so that what lay below still shows at the end
+          r.Blit(tex.get(), {k % 20, k % 30, k % 20 + 8, k % 30 + 6}, {x, y, x + 8 + k % 3, y + 6}, k % 2 == 0, false,
+                 tint, all);
+        if (k % 2500 == 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      r.Execute();
+      out.push_back(px);
     }
-    r.Execute();
-    return px;
+    return out;
   };
-  const std::vector<uint32_t> one = picture(1);
-  for (int bands : {2, 3, 8}) EXPECT_TRUE(picture(bands) == one) << bands << " bands";
+  const std::vector<uint32_t> one = pictures(1, Overlap::Auto, 1)[0];
+  for (auto [overlap, frames] : {std::pair{Overlap::Always, 1}, {Overlap::Never, 1}, {Overlap::Auto, 8}})
+    for (int bands : {2, 3, 8}) {
+      const auto got = pictures(bands, overlap, frames);
+      for (size_t f = 0; f < got.size(); ++f)
+        EXPECT_TRUE(got[f] == one) << bands << " bands, way " << static_cast<int>(overlap) << ", frame " << f;
+    }
 }
 
 // A renderer let go of in the middle of a frame stops its workers before its picture goes.
