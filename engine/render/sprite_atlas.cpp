@@ -205,18 +205,17 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::FromMemory(std::string path, std
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
   std::string path = WithoutJsonSuffix(pathIn);
-  const std::string& key = path;
   AtlasCache& all = TheCache();
   if (all.root != Resources::Root().string()) {
     all.byPath.clear();
     all.root = Resources::Root().string();
   }
   auto& cache = all.byPath;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
 
   auto fail = [&](const std::string& why) -> std::shared_ptr<const SpriteAtlas> {
     LogError("sprite atlas '" + Printable(path) + "' cannot be loaded: " + Printable(why));
-    cache[key] = nullptr;
+    cache[path] = nullptr;
     return nullptr;
   };
   // A missing atlas is one line from here, not a second one from the resource layer as well.
@@ -240,7 +239,7 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view pathIn) {
   if (!pic) return fail("the picture " + imagePath + " cannot be read: " + SDL_GetError());
   auto atlas = FromMemory(path, *text, pic);
   if (!atlas) return fail("the index cannot be read");
-  cache[key] = atlas;
+  cache[path] = atlas;
   return atlas;
 }
 

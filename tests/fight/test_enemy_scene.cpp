@@ -14,6 +14,18 @@ namespace {
 
 using fight::Enemy;
 
+// A copy of the game's resources under `dir` as the resource folder until it goes out of scope,
+// for a test to take away or add files.
+struct ScratchResources {
+  std::filesystem::path previous = eng::Resources::Root();
+  std::filesystem::path root;
+  explicit ScratchResources(const std::filesystem::path& dir) : root(dir) {
+    std::filesystem::copy(previous, root, std::filesystem::copy_options::recursive);
+  }
+  void Use() const { eng::Resources::SetRoot(root); }
+  ~ScratchResources() { eng::Resources::SetRoot(previous); }
+};
+
 TEST_F(FightTest, EnemyPoolsBuildEachKindFromItsTemplate) {
   Open("Game");
   fight::PManager* pools = fight::PManager::Instance();
@@ -31,15 +43,9 @@ TEST_F(FightTest, EnemyPoolsBuildEachKindFromItsTemplate) {
 
 TEST_F(FightTest, EnemyWithoutItsArtIsRefusedAndThePlayGoesOn) {
   // The game's resources with kind 5's animation taken away.
-  const std::filesystem::path previous = eng::Resources::Root();
-  const std::filesystem::path root = data.path() / "res";
-  std::filesystem::copy(previous, root, std::filesystem::copy_options::recursive);
-  std::filesystem::remove(root / Enemy::AniPath(5));
-  eng::Resources::SetRoot(root);
-  struct Restore {
-    std::filesystem::path to;
-    ~Restore() { eng::Resources::SetRoot(to); }
-  } restore{previous};
+  ScratchResources res(data.path() / "res");
+  std::filesystem::remove(res.root / Enemy::AniPath(5));
+  res.Use();
 
   Open("Game");
   fight::EnemyManager* em = fight::EnemyManager::Instance();
@@ -53,9 +59,8 @@ TEST_F(FightTest, EnemyWithoutItsArtIsRefusedAndThePlayGoesOn) {
 
 TEST_F(FightTest, EnemyWithItsResourcesFightsTheFighter) {
   // This scene's resources: the game's own, plus a small animation for kind 0.
-  const std::filesystem::path previous = eng::Resources::Root();
-  const std::filesystem::path root = data.path() / "res";
-  std::filesystem::copy(previous, root, std::filesystem::copy_options::recursive);
+  ScratchResources res(data.path() / "res");
+  const std::filesystem::path& root = res.root;
   fight::AniSpec ani(23, 3);
   for (int q = 0; q < 23; ++q) {
     for (int j = 0; j < 3; ++j) ani.Cell(q, j) = fight::AniCell{j, 0, 0, 0, 1};
@@ -68,11 +73,7 @@ TEST_F(FightTest, EnemyWithItsResourcesFightsTheFighter) {
   std::filesystem::create_directories(root / "Enemy/0");
   ASSERT_TRUE(eng::WriteFileAtomic(root / "Enemy/0/enemy0", std::string(a.begin(), a.end())));
   ASSERT_TRUE(eng::WriteFileAtomic(root / "Enemy/0/enemy0_col", std::string(c.begin(), c.end())));
-  eng::Resources::SetRoot(root);
-  struct Restore {
-    std::filesystem::path to;
-    ~Restore() { eng::Resources::SetRoot(to); }
-  } restore{previous};
+  res.Use();
 
   Open("Game");
   fight::EnemyManager* em = fight::EnemyManager::Instance();

@@ -283,10 +283,7 @@ class BossAndGameOverTest : public FightRunTest {
     o.fighter = 0;
     o.seed = 3;
     o.hasSeed = true;
-    std::string error;
-    ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
-    ASSERT_TRUE(h->world().LoadScene("Game"));
-    ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200));
+    ASSERT_NO_FATAL_FAILURE(StartFight(o));
     em = fight::EnemyManager::Instance();
     bg = fight::BackGround::Instance();
     ASSERT_TRUE(em && bg);
@@ -409,9 +406,7 @@ TEST_F(FightRunTest, AutoplayIsTakenWithoutAValueAndPlaysTheFight) {
   ASSERT_EQ(frontend::ParseReproOption(4, const_cast<char**>(argv), i, o, error), 1);
   EXPECT_EQ(i, 1) << "no value taken";
   EXPECT_TRUE(o.autoplay);
-  ASSERT_TRUE(frontend::PrepareRun(h->world(), o, "Game", error)) << error;
-  ASSERT_TRUE(h->world().LoadScene("Game"));
-  ASSERT_TRUE(h->RunUntil([&] { return Live(); }, 1200));
+  ASSERT_NO_FATAL_FAILURE(StartFight(o));
   const float x0 = fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x;
   h->Step(300);
   EXPECT_GT(fight::PlayManager::Instance()->m_sMyUser->gameObject()->localPosition.x, x0) << "it walked on";
